@@ -13,6 +13,7 @@
 #include "platform/IniText.h"
 #include "platform/IniTextEncoding.h"
 #include "platform/posix/LastError.h"
+#include "platform/posix/ServiceErrors.h"
 #include "platform/posix/WholeFile.h"
 #include "platform/posix/Win32ApiPosix.h"
 
@@ -49,10 +50,11 @@ DWORD ReadProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
   return CopyText(WithoutTrailingBlanks(lpDefault), lpReturnedString, nSize);
 }
 
-BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
+// One read, edit and write of the file under its folder's lock. Gives 0 or the error.
+int EditProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
   TReplaceTarget target;
   std::string bytes;
-  if (const int error = PrepareReplace(lpFileName, target, bytes)) return Fail(error);
+  if (const int error = PrepareReplace(lpFileName, target, bytes)) return error;
   const ini::TFileText file = ini::DecodeFile(std::move(bytes));
   const ini::Charset charset = file.charset;
 
@@ -61,14 +63,24 @@ BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPC
   if (!ini::IsStorableSectionName(lpAppName, charset) || !ini::IsEncodable(file, lpAppName) ||
       !ini::IsStorableKeyName(lpKeyName, charset) || !ini::IsEncodable(file, lpKeyName) ||
       !ini::IsStorableValue(lpString) || !ini::IsEncodable(file, lpString))
-    return Fail(EINVAL);
+    return EINVAL;
 
-  if (std::optional<std::string> edited =
-          ini::SetValue(file.text, lpAppName, lpKeyName, lpString, charset)) {
-    if (const int error =
-            ReplaceWholeFile(target, file.Bytes(), ini::EncodeFile(file, std::move(*edited))))
-      return Fail(error);
+  std::optional<std::string> edited =
+      ini::SetValue(file.text, lpAppName, lpKeyName, lpString, charset);
+  if (!edited) return 0;
+  return ReplaceWholeFile(target, file.Bytes(), ini::EncodeFile(file, std::move(*edited)));
+}
+
+BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
+  // A program that does not take the folder's lock may change the file between the read and
+  // the write; the edit is then made again on what it wrote, a few times at most.
+  constexpr int MaxEdits = 3;
+  int error = 0;
+  for (int edit = 0; edit < MaxEdits; ++edit) {
+    error = EditProfileString(lpAppName, lpKeyName, lpString, lpFileName);
+    if (error != platform_posix::ErrorFileChangedMeanwhile) break;
   }
+  if (error != 0) return Fail(error);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "platform/posix/SymbolicLink.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,10 +8,10 @@
 
 namespace platform_posix {
 
-int ReadLink(const std::string& path, std::string& target) {
+int ReadLinkAt(int folder, const std::string& name, std::string& target) {
   std::string buffer(256, '\0');
   for (;;) {
-    const ssize_t count = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    const ssize_t count = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
     if (count < 0) return errno;
     // A link that fills the buffer may have been cut: read it again with more room.
     if (static_cast<std::size_t>(count) < buffer.size()) {
@@ -21,6 +22,10 @@ int ReadLink(const std::string& path, std::string& target) {
     if (buffer.size() > PATH_MAX) return ENAMETOOLONG;
     buffer.resize(buffer.size() * 2);
   }
+}
+
+int ReadLink(const std::string& path, std::string& target) {
+  return ReadLinkAt(AT_FDCWD, path, target);
 }
 
 }  // namespace platform_posix

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -11,41 +12,26 @@
 #include <charconv>
 #include <cstddef>
 
-#include "platform/posix/SymbolicLink.h"
+#include "platform/posix/ServiceErrors.h"
 
 namespace {
+
+using platform_posix::ErrorFileChangedMeanwhile;
+using platform_posix::ErrorNotRegularFile;
+using platform_posix::FindFilePlace;
+using platform_posix::TFileDescriptor;
+using platform_posix::TFilePlace;
+using platform_posix::TFolderLock;
 
 // No settings file comes near this size. A larger one is neither read into memory nor written:
 // reads give EFBIG at once, whatever the file's size, so a huge or sparse file costs nothing.
 constexpr std::size_t MaxProfileFileSize = 4 * 1024 * 1024;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  int Get() const { return fd_; }
-
-  // Closes now and reports what close reports: a write error can surface only here.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-int CheckRegular(const struct stat& status) {
-  if (S_ISDIR(status.st_mode)) return EISDIR;
-  if (!S_ISREG(status.st_mode)) return EINVAL;
-  return 0;
-}
+// The walk and the open of the file are two steps; a program that swaps the file for a link
+// between them sends the walk round again, a few times at most.
+constexpr int MaxWalks = 3;
+// A read that a program not taking the lock keeps changing under it is tried again as often.
+constexpr int MaxReads = 5;
 
 // Reads to the end, but never more than the bound: a file that grew past it meanwhile gives
 // EFBIG rather than a memory the size of the file.
@@ -77,6 +63,28 @@ int ReadAll(int fd, off_t sizeHint, std::string& bytes) {
   return 0;
 }
 
+bool SameTimes(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Reads the file whole and makes sure nothing wrote to it during the read: a program that does
+// not take the lock may be midway through its own write, and half a text must never be taken
+// for the file's (a store would write it back). `status` is the file's status before the read.
+int ReadUnchanged(int fd, struct stat status, std::string& bytes) {
+  for (int read = 0; read < MaxReads; ++read) {
+    if (const int error = ReadAll(fd, status.st_size, bytes)) return error;
+    struct stat after;
+    if (::fstat(fd, &after) != 0) return errno;
+    if (after.st_size == status.st_size && SameTimes(after.st_mtim, status.st_mtim) &&
+        SameTimes(after.st_ctim, status.st_ctim) &&
+        bytes.size() == static_cast<std::size_t>(after.st_size))
+      return 0;
+    status = after;
+  }
+  bytes.clear();
+  return ErrorFileChangedMeanwhile;
+}
+
 int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   while (!bytes.empty()) {
     const ssize_t count = ::pwrite(fd, bytes.data(), bytes.size(), offset);
@@ -90,29 +98,42 @@ int WriteAllAt(int fd, std::string_view bytes, off_t offset) {
   return 0;
 }
 
-// Follows the last component's symbolic links. A dangling link resolves to the missing file
-// it names, which a write then creates.
-int ResolveLinks(std::string path, std::string& resolved) {
-  constexpr int MaxLinks = 40;
-  for (int hop = 0; hop < MaxLinks; ++hop) {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0) {
-      if (errno != ENOENT) return errno;
-      resolved = std::move(path);
-      return 0;
-    }
-    if (!S_ISLNK(status.st_mode)) {
-      resolved = std::move(path);
-      return 0;
-    }
-    std::string link;
-    if (const int error = platform_posix::ReadLink(path, link)) return error;
-    if (link.starts_with('/'))
-      path = std::move(link);
-    else
-      path = path.substr(0, path.rfind('/') + 1) + link;
+// Sent from OpenRegular when the name now holds a link: the walk must be made again.
+constexpr int Relinked = -1;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the file at the place with `flags` (O_RDONLY or O_RDWR), but only a regular file: its
+// type is told from a descriptor that opens nothing (O_PATH), and only that very file is then
+// opened, through the system's name for the descriptor, so that no FIFO, socket or device is
+// ever opened and nothing swapped in meanwhile is. Without /proc the file is opened by its name
+// once more and refused unless it is the same file.
+int OpenRegular(const TFilePlace& place, int flags, TFileDescriptor& file, struct stat& status) {
+  const TFileDescriptor handle(
+      ::openat(place.folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!handle.IsOpen()) return errno;
+  if (::fstat(handle.Get(), &status) != 0) return errno;
+  if (S_ISLNK(status.st_mode)) return Relinked;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (!S_ISREG(status.st_mode)) return ErrorNotRegularFile;
+
+  constexpr int Common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const std::string own = "/proc/self/fd/" + std::to_string(handle.Get());
+  file = TFileDescriptor(::open(own.c_str(), flags | Common));
+  if (file.IsOpen()) return 0;
+  if (errno != ENOENT) return errno;
+  file = TFileDescriptor(
+      ::openat(place.folder.Get(), place.name.c_str(), flags | Common | O_NOFOLLOW));
+  if (!file.IsOpen()) return errno == ELOOP ? Relinked : errno;
+  struct stat opened;
+  if (::fstat(file.Get(), &opened) != 0) return errno;
+  if (!SameFile(opened, status)) {
+    file.Reset();
+    return Relinked;
   }
-  return ELOOP;
+  return 0;
 }
 
 // "<file name>.<process id>-<count>.tmp", beside the file: the new text while it is written.
@@ -130,20 +151,6 @@ std::string TemporaryName(std::string_view base) {
 std::string RecoveryName(std::string_view temporaryName) {
   return std::string(temporaryName.substr(0, temporaryName.size() - TemporarySuffix.size())) +
          std::string(RecoverySuffix);
-}
-
-// The target's folder and its name in it. Temporary files are made, renamed and removed by
-// their name relative to the folder, so that a target whose path is as long as the system
-// allows still has room for a temporary name.
-struct TPlace {
-  std::string folder;
-  std::string base;
-};
-
-TPlace PlaceOf(const std::string& target) {
-  const std::size_t slash = target.rfind('/');
-  if (slash == std::string::npos) return {".", target};
-  return {slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1)};
 }
 
 // The process id in a name of either form, or 0 when the name is of neither.
@@ -167,9 +174,10 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
 
 // Whether the file at `name` in the folder holds exactly `bytes`.
 bool Holds(int folder, const char* name, std::string_view bytes) {
-  FileDescriptor file(::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  const TFileDescriptor file(
+      ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   struct stat status;
-  if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
       static_cast<std::size_t>(status.st_size) != bytes.size())
     return false;
   std::string held;
@@ -221,8 +229,8 @@ bool KeepsIdentity(const TReplaceTarget& target, int newFd) {
   if (::fstat(newFd, &created) != 0) return false;
   const struct stat& old = target.status;
   return old.st_nlink == 1 && created.st_uid == old.st_uid && created.st_gid == old.st_gid &&
-         (created.st_mode & 07777) == (old.st_mode & 07777) && AttributeListSize(target.fd) == 0 &&
-         AttributeListSize(newFd) == 0;
+         (created.st_mode & 07777) == (old.st_mode & 07777) &&
+         AttributeListSize(target.file.Get()) == 0 && AttributeListSize(newFd) == 0;
 }
 
 // A temporary file beside the target holding `bytes`, flushed. For an existing target it is
@@ -280,6 +288,20 @@ int WriteTemporary(const TReplaceTarget& target, std::string_view base, std::str
   return 0;
 }
 
+// Renames the temporary file to the missing file's name, unless a program that does not lock
+// made a file of that name meanwhile (ErrorFileChangedMeanwhile). A file system that cannot
+// rename without replacing gets a look first and a plain rename.
+int RenameIntoPlace(int folder, const std::string& temporary, const std::string& name) {
+  if (::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno == EEXIST) return ErrorFileChangedMeanwhile;
+  if (errno != EINVAL) return errno;
+  struct stat existing;
+  if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    return ErrorFileChangedMeanwhile;
+  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) return errno;
+  return 0;
+}
+
 // After a failed store, whose error is the one reported: the file cut back to its old length
 // where that still works; if it does not, nothing more can be done here.
 void TryToCutBack(int fd, std::size_t length) {
@@ -287,16 +309,14 @@ void TryToCutBack(int fd, std::size_t length) {
 }
 
 // Overwrites the file's contents in place and flushes them. Room for a larger text is reserved
-// first, so that a full disk refuses the store before anything changed; any failure after the
+// first, so that a full disk refuses the store before anything changed; the reservation keeps
+// the file's length, so that no reader ever sees the room as text (zeros). Any failure after the
 // first byte is written puts the old text back.
 int OverwriteInPlace(int fd, std::string_view old, std::string_view bytes) {
-  if (bytes.size() > old.size() && ::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS) {
-    const int error = errno;
-    // A failed reservation may have left blocks or a length behind.
-    TryToCutBack(fd, old.size());
-    return error;
-  }
+  if (bytes.size() > old.size() &&
+      ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
+    return errno;
   int error = WriteAllAt(fd, bytes, 0);
   if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
   if (error == 0 && ::fdatasync(fd) != 0) error = errno;
@@ -308,69 +328,76 @@ int OverwriteInPlace(int fd, std::string_view old, std::string_view bytes) {
   return error;
 }
 
-}  // namespace
-
-TReplaceTarget::~TReplaceTarget() {
-  if (fd >= 0) ::close(fd);
+// Opens the regular file at the end of the path with `flags`, its folder locked in `mode`,
+// walking the path again if the file turned into a link meanwhile. A missing file gives ENOENT
+// with the place and the lock held all the same.
+int OpenLocked(const char* path, TFolderLock::TMode mode, int flags, TFilePlace& place,
+               TFolderLock& lock, TFileDescriptor& file, struct stat& status) {
+  if (path == nullptr) return EINVAL;
+  for (int walk = 0; walk < MaxWalks; ++walk) {
+    place = TFilePlace();
+    if (const int error = FindFilePlace(path, place)) return error;
+    const int locked = lock.Acquire(place.folder.Get(), mode);
+    // A read goes on without the lock rather than fail: it changes nothing.
+    if (locked != 0 && mode == TFolderLock::TMode::Exclusive) return locked;
+    const int error = OpenRegular(place, flags, file, status);
+    if (error != Relinked) return error;
+  }
+  return ELOOP;
 }
+
+}  // namespace
 
 int ReadWholeFile(const char* path, std::string& bytes) {
   bytes.clear();
-  FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) return errno;
+  TFilePlace place;
+  TFolderLock lock;
+  TFileDescriptor file;
   struct stat status;
-  if (::fstat(file.Get(), &status) != 0) return errno;
-  if (const int error = CheckRegular(status)) return error;
-  return ReadAll(file.Get(), status.st_size, bytes);
+  if (const int error =
+          OpenLocked(path, TFolderLock::TMode::Shared, O_RDONLY, place, lock, file, status))
+    return error;
+  return ReadUnchanged(file.Get(), status, bytes);
 }
 
 int PrepareReplace(const char* path, TReplaceTarget& target, std::string& bytes) {
   bytes.clear();
-  target.path = path;
   // Opening for writing asks the system whether this process may write the file: it refuses
   // another user's file and any file on a read-only file system, root included.
-  constexpr int Flags = O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
-  int fd = ::open(target.path.c_str(), Flags);
-  if (fd < 0 && errno == ELOOP) {
-    if (const int error = ResolveLinks(path, target.path)) return error;
-    fd = ::open(target.path.c_str(), Flags);
-  }
-  if (fd < 0) {
-    if (errno != ENOENT) return errno;
-    target.exists = false;
-    return 0;
-  }
-  target.fd = fd;
+  const int error = OpenLocked(path, TFolderLock::TMode::Exclusive, O_RDWR, target.place,
+                               target.lock, target.file, target.status);
+  // A missing file at a place the walk reached is the file the store creates.
+  if (error == ENOENT && target.place.folder.IsOpen()) return 0;
+  if (error != 0) return error;
   target.exists = true;
-  if (::fstat(fd, &target.status) != 0) return errno;
-  if (const int error = CheckRegular(target.status)) return error;
   // Root may write any file; a settings file without a write permission bit is still refused.
   if ((target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
-  return ReadAll(fd, target.status.st_size, bytes);
+  return ReadUnchanged(target.file.Get(), target.status, bytes);
 }
 
 int ReplaceWholeFile(const TReplaceTarget& target, std::string_view old, std::string_view bytes) {
   if (bytes.size() > MaxProfileFileSize) return EFBIG;
-  const TPlace place = PlaceOf(target.path);
-  FileDescriptor folder(::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  const int folderError = folder.Get() < 0 ? errno : 0;
-  if (folderError != 0 && !target.exists) return folderError;
-  if (folderError == 0) RemoveStaleTemporaries(folder.Get(), place.base, old);
+  const int folder = target.place.folder.Get();
+  const std::string& base = target.place.name;
+  RemoveStaleTemporaries(folder, base, old);
 
   TTemporary temporary;
-  temporary.folder = folder.Get();
-  const int temporaryError =
-      folderError != 0 ? folderError : WriteTemporary(target, place.base, bytes, temporary);
-  const auto renameOver = [&] {
-    return ::renameat(folder.Get(), temporary.name.c_str(), folder.Get(), place.base.c_str());
-  };
+  temporary.folder = folder;
+  const int temporaryError = WriteTemporary(target, base, bytes, temporary);
   if (!target.exists) {
     if (temporaryError != 0) return temporaryError;
-    if (renameOver() != 0) return errno;
+    if (const int error = RenameIntoPlace(folder, temporary.name, base)) return error;
     temporary.Release();
     return 0;
   }
-  if (temporaryError == 0 && KeepsIdentity(target, temporary.fd) && renameOver() == 0) {
+  // A program that does not lock may have put another file in its place: that file is not
+  // the one read, and the store goes round again rather than overwrite what it does not know.
+  struct stat current;
+  if (::fstatat(folder, base.c_str(), &current, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !SameFile(current, target.status))
+    return ErrorFileChangedMeanwhile;
+  if (temporaryError == 0 && KeepsIdentity(target, temporary.fd) &&
+      ::renameat(folder, temporary.name.c_str(), folder, base.c_str()) == 0) {
     temporary.Release();
     return 0;
   }
@@ -382,5 +409,5 @@ int ReplaceWholeFile(const TReplaceTarget& target, std::string_view old, std::st
     temporary.Discard();
   else
     temporary.MarkForRecovery();
-  return OverwriteInPlace(target.fd, old, bytes);
+  return OverwriteInPlace(target.file.Get(), old, bytes);
 }

@@ -5,33 +5,38 @@
 #include <string>
 #include <string_view>
 
-// Whole-file reads and replacements for the profile services. Each returns 0 or an errno value.
-// A file over 4 MiB, far beyond any settings file, is neither read nor written: EFBIG.
+#include "platform/posix/FilePlace.h"
+#include "platform/posix/FolderLock.h"
 
-// Reads a regular file whole. A directory gives EISDIR; any other file that is not a regular
-// file gives EINVAL without being opened for a read that could block (a FIFO, a device).
+// Whole-file reads and replacements for the profile services. Each returns 0, an errno value
+// or one of the services' own codes (platform/posix/ServiceErrors.h). A file over 4 MiB, far
+// beyond any settings file, is neither read nor written: EFBIG.
+//
+// The path is resolved once (FindFilePlace: links followed as the system would, another user's
+// link in a shared sticky folder not at all); from then on everything goes through descriptors
+// held from that walk, so nothing swapped on the path meanwhile redirects any of it. A read
+// holds the folder's lock shared and a store exclusive (TFolderLock), so that the stores of
+// several programs follow one another whole. A FIFO, socket or device is never opened:
+// ErrorNotRegularFile; a directory gives EISDIR.
+
+// Reads a regular file whole.
 int ReadWholeFile(const char* path, std::string& bytes);
 
-// The file a replacement lands in: the end of the path's chain of symbolic links, so that a
-// linked settings file is written through to its target and the link stays a link. Holds the
-// file open for writing from the read to the replacement.
+// The file a store replaces, held from its read to its replacement: the folder the walk found,
+// locked, and the file itself, open for writing. A missing file has only its place.
 class TReplaceTarget {
  public:
-  TReplaceTarget() = default;
-  ~TReplaceTarget();
-  TReplaceTarget(const TReplaceTarget&) = delete;
-  TReplaceTarget& operator=(const TReplaceTarget&) = delete;
-
-  std::string path;
+  platform_posix::TFilePlace place;
+  platform_posix::TFolderLock lock;
+  platform_posix::TFileDescriptor file;
   bool exists = false;
   struct stat status {};
-  int fd = -1;
 };
 
-// Finds the target and reads its bytes (none for a missing file). Refuses a file that the
-// caller may not write, a file on a read-only file system, and a file without any write
-// permission bit: root may write anything, but a read-only settings file must stay as it is
-// even then.
+// Finds the target, locks its folder and reads the file's bytes (none for a missing file).
+// Refuses a file that the caller may not write, a file on a read-only file system, and a file
+// without any write permission bit: root may write anything, but a read-only settings file must
+// stay as it is even then.
 int PrepareReplace(const char* path, TReplaceTarget& target, std::string& bytes);
 
 // Replaces the target's contents, `old` (as PrepareReplace read them), with `bytes`.
@@ -42,10 +47,14 @@ int PrepareReplace(const char* path, TReplaceTarget& target, std::string& bytes)
 // a single link, and a folder that takes new files. Otherwise the file is overwritten in place:
 // the new text goes first to a temporary file beside it, where the folder allows one (the copy
 // of the new text while the overwrite runs); room for the larger text is reserved in the file
-// before the first byte is written; the text is written, the file cut to its length and flushed;
-// if any of that fails the old text is written back. A missing file is created by the rename.
+// without changing its length, the text is written, the file cut to its length and flushed; if
+// any of that fails the old text is written back. A missing file is created by the rename.
 //
 // Before the overwrite the copy is renamed from ".tmp" to ".recover": a store killed midway
 // leaves the whole new text there. Temporary files of this naming that a killed store left
 // behind are removed first, a ".recover" one only once the file holds its text.
+//
+// The name must still lead to the file that was read (or still to no file): where a program
+// that does not take the lock replaced or created it meanwhile, nothing is written and the
+// result is ErrorFileChangedMeanwhile, so that the caller can read and edit it afresh.
 int ReplaceWholeFile(const TReplaceTarget& target, std::string_view old, std::string_view bytes);

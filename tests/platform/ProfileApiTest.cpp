@@ -1,17 +1,27 @@
 // The profile services on real files: what reaches the disk, and what is refused.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "platform/SystemError.h"
+#include "platform/posix/ServiceErrors.h"
 #include "platform/win32api.h"
 #include "tests/support/TestFiles.h"
 
@@ -149,10 +159,58 @@ TEST_F(ProfileApi, ADirectoryReadsAsDefaultsAndRefusesWrites) {
   EXPECT_TRUE(std::filesystem::is_empty(file));
 }
 
-TEST_F(ProfileApi, AFifoNeitherBlocksAReadNorTakesAWrite) {
-  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
-  EXPECT_EQ(Read("sound", "soundcard", file, "d"), "d");
-  EXPECT_FALSE(Write("sound", "soundcard", "1", file));
+// A FIFO, a socket or a device in the file's place is never opened, not even for a look: an
+// open alone may block, take a terminal or start a device. The system's file events tell
+// whether anything opened it.
+TEST_F(ProfileApi, AFileThatIsNotRegularIsNeverOpenedAndSaysSo) {
+  struct Special {
+    const char* name;
+    std::function<bool(const std::string&)> make;
+  };
+  const Special specials[] = {
+      {"a FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; }},
+      {"a socket",
+       [](const std::string& path) {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (path.size() >= sizeof address.sun_path) return false;
+         path.copy(address.sun_path, path.size());
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         const bool bound =
+             fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         if (fd >= 0) ::close(fd);
+         return bound;
+       }},
+      // The null device: one that any open leaves as it was, should the test fail.
+      {"a device",
+       [](const std::string& path) {
+         return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+       }},
+  };
+  for (const Special& special : specials) {
+    SCOPED_TRACE(special.name);
+    std::filesystem::remove(file);
+    if (!special.make(file)) {
+      if (errno == EPERM) {
+        std::cout << "[   SKIP   ] " << special.name << ": needs root\n";
+        continue;
+      }
+      FAIL() << "cannot make " << special.name << ": " << std::strerror(errno);
+    }
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(::inotify_add_watch(events, file.c_str(), IN_OPEN), 0) << std::strerror(errno);
+
+    EXPECT_EQ(Read("sound", "soundcard", file, "d"), "d");
+    SetLastError(0);
+    EXPECT_FALSE(Write("sound", "soundcard", "1", file));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_posix::ErrorNotRegularFile));
+    EXPECT_EQ(SystemErrorMessage(GetLastError()), "Not a regular file");
+
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_EQ(::read(events, event, sizeof event), -1) << "it was opened";
+    ::close(events);
+  }
 }
 
 TEST_F(ProfileApi, AMissingDirectoryRefusesWrites) {

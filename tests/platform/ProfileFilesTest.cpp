@@ -4,7 +4,6 @@
 // of another user run in a child process that has become that user.
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "platform/win32api.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -76,20 +76,11 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }
 
 // The store run by another user: a child process with that user's ids stores and reports its
-// error in its exit code. Skips where this process cannot take another user's ids.
+// error in its exit code. Nothing where this process cannot take another user's ids.
 std::optional<int> StoreAs(uid_t uid, gid_t gid, std::vector<gid_t> groups,
                            const std::string& path) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-      ::_exit(255);
-    ::_exit(Store(path) & 0x7F);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) == 255)
-    return std::nullopt;
-  return WEXITSTATUS(status);
+  return testing_support::RunAsUser({uid, gid, std::move(groups)},
+                                    [&] { return Store(path) & 0x7F; });
 }
 
 class ProfileFiles : public testing::Test {

@@ -225,7 +225,7 @@ TEST_F(SettingsFile, ARefusedStoreGivesTheSystemsReason) {
   };
   const Refusal refusals[] = {
       {"a FIFO", [](const std::string& file) { return ::mkfifo(file.c_str(), 0666) == 0; },
-       "Invalid argument"},
+       "Not a regular file"},
       {"an immutable file",
        [&](const std::string& file) {
          WriteFile(file, before);

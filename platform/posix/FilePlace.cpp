@@ -1,0 +1,92 @@
+#include "platform/posix/FilePlace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/ServiceErrors.h"
+#include "platform/posix/SymbolicLink.h"
+
+namespace platform_posix {
+
+namespace {
+
+// The system's own bound on the links one lookup follows.
+constexpr int MaxLinks = 40;
+
+TFileDescriptor OpenFolder(int folder, const char* name) {
+  return TFileDescriptor(::openat(folder, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Whether a link found in `folder` may be followed. In a folder that is sticky and writable by
+// all, anyone may plant a link; only the links of those trusted there already are followed.
+bool MayFollow(int folder, const struct stat& link) {
+  struct stat holder;
+  if (::fstat(folder, &holder) != 0) return false;
+  constexpr mode_t Shared = S_ISVTX | S_IWOTH;
+  return (holder.st_mode & Shared) != Shared || link.st_uid == ::geteuid() ||
+         link.st_uid == holder.st_uid;
+}
+
+// Takes the next component off the front of `rest`, skipping separators; false when none is
+// left. `last` tells whether nothing follows it, not even a separator.
+bool NextComponent(std::string& rest, std::string& name, bool& last) {
+  const std::size_t start = rest.find_first_not_of('/');
+  if (start == std::string::npos) return false;
+  const std::size_t end = rest.find('/', start);
+  last = end == std::string::npos;
+  name = rest.substr(start, last ? std::string::npos : end - start);
+  rest.erase(0, last ? rest.size() : end);
+  return true;
+}
+
+}  // namespace
+
+int FindFilePlace(std::string_view path, TFilePlace& place) {
+  if (path.empty()) return ENOENT;
+  std::string rest(path);
+  TFileDescriptor folder = OpenFolder(AT_FDCWD, rest.front() == '/' ? "/" : ".");
+  if (!folder.IsOpen()) return errno;
+  std::string name;
+  bool last = false;
+  int links = 0;
+  while (NextComponent(rest, name, last)) {
+    if (name == "." || name == "..") {
+      if (last) return EISDIR;
+      folder = OpenFolder(folder.Get(), name.c_str());
+      if (!folder.IsOpen()) return errno;
+      continue;
+    }
+    TFileDescriptor entry(::openat(folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!entry.IsOpen()) {
+      if (errno == ENOENT && last) break;
+      return errno;
+    }
+    struct stat status;
+    if (::fstat(entry.Get(), &status) != 0) return errno;
+    if (S_ISLNK(status.st_mode)) {
+      if (++links > MaxLinks) return ELOOP;
+      if (!MayFollow(folder.Get(), status)) return ErrorLinkNotFollowed;
+      std::string target;
+      if (const int error = ReadLinkAt(entry.Get(), "", target)) return error;
+      if (target.empty()) return ENOENT;
+      if (target.front() == '/') {
+        folder = OpenFolder(AT_FDCWD, "/");
+        if (!folder.IsOpen()) return errno;
+      }
+      rest.insert(0, target);
+      continue;
+    }
+    if (last) break;
+    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+    folder = std::move(entry);
+  }
+  if (!last) return EISDIR;
+  place.folder = std::move(folder);
+  place.name = std::move(name);
+  return 0;
+}
+
+}  // namespace platform_posix

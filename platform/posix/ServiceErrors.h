@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/posix/Win32ApiPosix.h"
+
+namespace platform_posix {
+
+// Failures of the POSIX services that no errno value names. They carry the bit Windows keeps
+// for codes of an application's own, so that none is taken for a system error, and are
+// reported through the last-error value like any errno value.
+inline constexpr int ApplicationErrorBit = 0x20000000;
+// A FIFO, socket or device where a settings file was expected; it was not opened.
+inline constexpr int ErrorNotRegularFile = ApplicationErrorBit | 1;
+// A symbolic link in a sticky world-writable folder whose owner is neither the user storing
+// nor the folder's owner (the system's own rule for such folders).
+inline constexpr int ErrorLinkNotFollowed = ApplicationErrorBit | 2;
+// Another program held the settings folder's lock far longer than any store takes.
+inline constexpr int ErrorFileLocked = ApplicationErrorBit | 3;
+// A program that does not take the lock changed the file again and again during a read or a store.
+inline constexpr int ErrorFileChangedMeanwhile = ApplicationErrorBit | 4;
+// The program exists, but the interpreter its first line names does not.
+inline constexpr int ErrorInterpreterMissing = ApplicationErrorBit | 5;
+
+// Records ErrorInterpreterMissing as the last error, with the interpreter that the message
+// names, and gives FALSE.
+BOOL FailForMissingInterpreter(std::string_view interpreter);
+
+// The words for one of the codes above; empty for any other code.
+std::string ServiceErrorMessage(DWORD code);
+
+}  // namespace platform_posix

@@ -14,7 +14,9 @@ namespace platform_posix {
 namespace {
 
 // Far beyond the few milliseconds a store holds the lock, short of a window that seems to hang.
-constexpr std::chrono::milliseconds LockPatience{10000};
+// A read, which goes on without the lock after the wait, waits less: a load makes eight.
+constexpr std::chrono::milliseconds StorePatience{10000};
+constexpr std::chrono::milliseconds ReadPatience{1000};
 // Waits between tries, growing from the first to the last: short while another store is about
 // to end, without spinning while a lock stays held.
 constexpr std::chrono::microseconds FirstPause{200};
@@ -34,7 +36,8 @@ int TFolderLock::Acquire(int folder, TMode mode) {
   const int operation = (mode == TMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
   // A blocking flock would wait for ever on a holder that never lets go; tries with pauses
   // bound the wait.
-  const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+  const auto deadline =
+      std::chrono::steady_clock::now() + (mode == TMode::Exclusive ? StorePatience : ReadPatience);
   std::chrono::microseconds pause = FirstPause;
   while (::flock(opened.Get(), operation) != 0) {
     if (errno == EINTR) continue;

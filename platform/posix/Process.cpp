@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include "platform/posix/CommandLineArgs.h"
 #include "platform/posix/ExecutableSearch.h"
 #include "platform/posix/LastError.h"
+#include "platform/posix/ProgramInterpreter.h"
+#include "platform/posix/ServiceErrors.h"
 #include "platform/posix/Win32ApiPosix.h"
 
 extern char** environ;
@@ -89,6 +92,11 @@ class TSpawnSetup {
   int error_ = 0;
 };
 
+bool Exists(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0;
+}
+
 }  // namespace
 
 BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
@@ -108,7 +116,13 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
   if (!path) return Fail(ENOENT);
 
   pid_t pid = 0;
-  if (const int error = TSpawnSetup().Spawn(*path, arguments, pid); error != 0) return Fail(error);
+  if (const int error = TSpawnSetup().Spawn(*path, arguments, pid); error != 0) {
+    // The program is there, so a missing file is the interpreter it names: say which.
+    if (error == ENOENT)
+      if (const auto interpreter = ProgramInterpreter(*path); interpreter && !Exists(*interpreter))
+        return FailForMissingInterpreter(*interpreter);
+    return Fail(error);
+  }
 
   const TChildHandles handles = RegisterChild(pid);
   lpProcessInformation->hProcess = handles.Process;

@@ -2,7 +2,9 @@
 // folder and the emulator do: no store tears the file or loses another's key, on the path that
 // replaces the file by a rename and on the one that overwrites it in place.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SystemError.h"
+#include "platform/posix/ServiceErrors.h"
 #include "platform/win32api.h"
 #include "tests/support/TestFiles.h"
 
@@ -115,6 +119,30 @@ TEST(ConcurrentStores, NothingIsTornOrLostWhenTheFileIsOverwrittenInPlace) {
   EXPECT_EQ(ReadFile(file), Expected);
   EXPECT_EQ(fs::hard_link_count(file), 2u);
   EXPECT_EQ(ReadFile(directory / "shared.ini"), Expected);
+}
+
+// A program that takes the folder's lock and never lets go holds up a store only so long: the
+// store is then refused with its own reason and changes nothing, and a read, which changes
+// nothing, reads the file without the lock.
+TEST(ConcurrentStores, ALockThatIsNeverReleasedRefusesTheStoreAndLetsTheReadThrough) {
+  testing_support::TempDir directory;
+  const fs::path file = directory / "corvanta.ini";
+  WriteFile(file, EmulatorsFile);
+  const int folder = ::open(directory.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+
+  EXPECT_FALSE(Store(file, "sound", "soundcard", "3"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_posix::ErrorFileLocked));
+  EXPECT_EQ(SystemErrorMessage(GetLastError()), "Locked by another program");
+  char text[32];
+  const DWORD length =
+      GetPrivateProfileStringA("keys", "down", "", text, sizeof text, file.c_str());
+  EXPECT_EQ(std::string(text, length), "80");
+  EXPECT_EQ(ReadFile(file), EmulatorsFile);
+
+  ::close(folder);
+  EXPECT_TRUE(Store(file, "sound", "soundcard", "3"));
 }
 
 }  // namespace

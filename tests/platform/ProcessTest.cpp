@@ -10,13 +10,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/SystemError.h"
 #include "platform/posix/ChildProcesses.h"
 #include "platform/posix/CommandLineArgs.h"
+#include "platform/posix/ServiceErrors.h"
 #include "platform/win32api.h"
 #include "tests/support/ProcessCensus.h"
 #include "tests/support/RepeatedStarts.h"
@@ -276,6 +279,35 @@ TEST_F(ProcessTest, NothingStartsWhenTheProgramCannotBeRun) {
     PROCESS_INFORMATION info;
     EXPECT_EQ(Start(c.line, info), FALSE) << c.line;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error)) << c.line;
+  }
+  EXPECT_TRUE(testing_support::ChildProcesses().empty());
+}
+
+// A program that is there but whose interpreter is not fails with ENOENT from the system, which
+// would read as if the program itself were missing: the reason names the interpreter instead.
+TEST_F(ProcessTest, AProgramWhoseInterpreterIsMissingNamesIt) {
+  std::ofstream(cwd.Path() / "script") << "#! /opt/missing/sh -e\nexit 0\n";
+  fs::permissions(cwd.Path() / "script", fs::perms::owner_all);
+  // A real program whose dynamic loader's name is changed to one that no system has.
+  std::ifstream original("/bin/true", std::ios::binary);
+  std::string elf((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+  const std::string loader = "/lib64/ld-linux-x86-64.so.2";
+  const std::size_t at = elf.find(loader);
+  if (at == std::string::npos) GTEST_SKIP() << "/bin/true names another loader";
+  elf.replace(at, loader.size(), "/lib64/ld-missing-x86-64.so");
+  std::ofstream(cwd.Path() / "program", std::ios::binary) << elf;
+  fs::permissions(cwd.Path() / "program", fs::perms::owner_all);
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"script", "Interpreter /opt/missing/sh not found"},
+      {"program -x", "Interpreter /lib64/ld-missing-x86-64.so not found"},
+  };
+  for (const auto& [line, reason] : cases) {
+    SetLastError(0);
+    PROCESS_INFORMATION info;
+    EXPECT_EQ(Start(line, info), FALSE) << line;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_posix::ErrorInterpreterMissing));
+    EXPECT_EQ(SystemErrorMessage(GetLastError()), reason);
   }
   EXPECT_TRUE(testing_support::ChildProcesses().empty());
 }

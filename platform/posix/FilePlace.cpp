@@ -1,7 +1,9 @@
 #include "platform/posix/FilePlace.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,10 +44,36 @@ bool NextComponent(std::string& rest, std::string& name, bool& last) {
   return true;
 }
 
+// The usual path (the current folder and the file's name, with no link on the way) in one
+// system call: the folder opened with every link refused, and a look at the last component
+// that tells whether it is a link. Anything else, or a system without openat2, takes the walk.
+bool FindPlaceWithoutLinks(std::string_view path, TFilePlace& place) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 == path.size()) return false;
+  const std::string name(path.substr(slash + 1));
+  if (name == "." || name == "..") return false;
+  const std::string folderPath(slash == 0 ? "/" : path.substr(0, slash));
+  open_how how{};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  TFileDescriptor folder(
+      static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, folderPath.c_str(), &how, sizeof how)));
+  if (!folder.IsOpen()) return false;
+  struct stat status;
+  if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+          ? S_ISLNK(status.st_mode)
+          : errno != ENOENT)
+    return false;
+  place.folder = std::move(folder);
+  place.name = name;
+  return true;
+}
+
 }  // namespace
 
 int FindFilePlace(std::string_view path, TFilePlace& place) {
   if (path.empty()) return ENOENT;
+  if (FindPlaceWithoutLinks(path, place)) return 0;
   std::string rest(path);
   TFileDescriptor folder = OpenFolder(AT_FDCWD, rest.front() == '/' ? "/" : ".");
   if (!folder.IsOpen()) return errno;

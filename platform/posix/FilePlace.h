@@ -21,7 +21,9 @@ struct TFilePlace {
 // user or to the folder's owner, as Linux's protected_symlinks rule has it: anyone else's link
 // there gives ErrorLinkNotFollowed, on every machine, whatever the system is set to.
 // A missing last component still has its place (the file a store creates); a missing folder on
-// the way gives ENOENT, and a path that ends in a folder EISDIR.
+// the way gives ENOENT, and a path that ends in a folder EISDIR. A path without any link (the
+// launcher's own: the current folder, as the system names it, and the file) costs two system
+// calls: its folder opened whole with links refused (openat2), and a look at the file's name.
 int FindFilePlace(std::string_view path, TFilePlace& place);
 
 }  // namespace platform_posix

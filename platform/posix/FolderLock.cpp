@@ -1,11 +1,11 @@
 #include "platform/posix/FolderLock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
-#include <time.h>
+#include <sys/time.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "platform/posix/ServiceErrors.h"
 
@@ -15,16 +15,37 @@ namespace {
 
 // Far beyond the few milliseconds a store holds the lock, short of a window that seems to hang.
 // A read, which goes on without the lock after the wait, waits less: a load makes eight.
-constexpr std::chrono::milliseconds StorePatience{10000};
-constexpr std::chrono::milliseconds ReadPatience{1000};
-// Waits between tries, growing from the first to the last: short while another store is about
-// to end, without spinning while a lock stays held.
-constexpr std::chrono::microseconds FirstPause{200};
-constexpr std::chrono::microseconds LongestPause{20000};
+constexpr int StorePatienceSeconds = 10;
+constexpr int ReadPatienceSeconds = 1;
 
-void Pause(std::chrono::microseconds pause) {
-  const timespec duration{0, static_cast<long>(pause.count()) * 1000};
-  ::nanosleep(&duration, nullptr);
+void Interrupt(int) {}
+
+// A blocking flock, which the system hands on to its waiters in turn as each holder lets go (a
+// waiter that only tried now and then could wait for ever behind two programs storing by turns),
+// ended after `seconds` by a one-shot timer, as flock(1) -w does: SIGALRM, without SA_RESTART,
+// ends the wait with EINTR. The process's own SIGALRM handling, mask and timer are put back.
+// The timer is the process's: the programs that store (the launcher, the stand-in) store from
+// their one thread.
+int WaitForLock(int fd, int operation, int seconds) {
+  struct sigaction interrupt {
+  }, previousAction;
+  interrupt.sa_handler = Interrupt;
+  sigemptyset(&interrupt.sa_mask);
+  sigset_t alarm, previousMask;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  itimerval timer{}, previousTimer;
+  timer.it_value.tv_sec = seconds;
+
+  ::sigaction(SIGALRM, &interrupt, &previousAction);
+  ::pthread_sigmask(SIG_UNBLOCK, &alarm, &previousMask);
+  ::setitimer(ITIMER_REAL, &timer, &previousTimer);
+  const int result = ::flock(fd, operation);
+  const int error = result == 0 ? 0 : errno == EINTR ? ErrorFileLocked : errno;
+  ::setitimer(ITIMER_REAL, &previousTimer, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  ::sigaction(SIGALRM, &previousAction, nullptr);
+  return error;
 }
 
 }  // namespace
@@ -33,21 +54,14 @@ int TFolderLock::Acquire(int folder, TMode mode) {
   held_.Reset();
   TFileDescriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!opened.IsOpen()) return errno == EACCES ? 0 : errno;
-  const int operation = (mode == TMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-  // A blocking flock would wait for ever on a holder that never lets go; tries with pauses
-  // bound the wait.
-  const auto deadline =
-      std::chrono::steady_clock::now() + (mode == TMode::Exclusive ? StorePatience : ReadPatience);
-  std::chrono::microseconds pause = FirstPause;
-  while (::flock(opened.Get(), operation) != 0) {
-    if (errno == EINTR) continue;
-    // A file system without locks (some network ones) is used unlocked, as it was before.
-    if (errno == ENOLCK || errno == EOPNOTSUPP) return 0;
-    if (errno != EWOULDBLOCK) return errno;
-    if (std::chrono::steady_clock::now() >= deadline) return ErrorFileLocked;
-    Pause(pause);
-    pause = pause * 2 < LongestPause ? pause * 2 : LongestPause;
-  }
+  const int operation = mode == TMode::Exclusive ? LOCK_EX : LOCK_SH;
+  int error = ::flock(opened.Get(), operation | LOCK_NB) == 0 ? 0 : errno;
+  if (error == EWOULDBLOCK)
+    error = WaitForLock(opened.Get(), operation,
+                        mode == TMode::Exclusive ? StorePatienceSeconds : ReadPatienceSeconds);
+  // A file system without locks (some network ones) is used unlocked, as it was before.
+  if (error == ENOLCK || error == EOPNOTSUPP) return 0;
+  if (error != 0) return error;
   held_ = std::move(opened);
   return 0;
 }

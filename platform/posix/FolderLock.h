@@ -14,11 +14,11 @@ class TFolderLock {
  public:
   enum class TMode { Shared, Exclusive };
 
-  // Locks `folder` (a descriptor of it, O_PATH is enough). Every holder keeps the lock for one
-  // read or one store, milliseconds at most, so a lock still held after seconds (ten for a
-  // store, one for a read) is another program's that does not let go: ErrorFileLocked then. A
-  // folder this process may not open for reading (search permission only), or one on a file system
-  // without locks, cannot be locked and is used unlocked.
+  // Locks `folder` (a descriptor of it, O_PATH is enough), waiting in turn behind the holders.
+  // Every holder keeps the lock for one read or one store, milliseconds at most, so a lock still
+  // held after seconds (ten for a store, one for a read) is another program's that does not let
+  // go: ErrorFileLocked then. A folder this process may not open for reading (search permission
+  // only), or one on a file system without locks, cannot be locked and is used unlocked.
   int Acquire(int folder, TMode mode);
 
  private:

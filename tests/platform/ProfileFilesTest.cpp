@@ -22,12 +22,14 @@
 #include <vector>
 
 #include "platform/win32api.h"
+#include "tests/platform/SoundCardKey.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::EntryNames;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -36,21 +38,10 @@ constexpr gid_t SharedGid = 2000;
 constexpr uid_t StorerUid = 3000;
 constexpr gid_t StorerGid = 3000;
 
-const std::string Before = "[sound]\nsoundcard=1\n";
-const std::string After = "[sound]\nsoundcard=7\n";
-
-std::string Read(const std::string& path) {
-  char buffer[64];
-  const DWORD length = GetPrivateProfileStringA("sound", "soundcard", "<default>", buffer,
-                                                sizeof buffer, path.c_str());
-  return std::string(buffer, length);
-}
-
-// 0 when stored, else the error the store reported.
-int Store(const std::string& path, const char* value = "7") {
-  if (WritePrivateProfileStringA("sound", "soundcard", value, path.c_str())) return 0;
-  return static_cast<int>(GetLastError());
-}
+using sound_card_key::After;
+using sound_card_key::Before;
+using sound_card_key::Read;
+using sound_card_key::Store;
 
 struct Identity {
   ino_t inode;
@@ -65,14 +56,6 @@ Identity IdentityOf(const std::string& path) {
   struct stat status {};
   EXPECT_EQ(::stat(path.c_str(), &status), 0) << path << ": " << std::strerror(errno);
   return {status.st_ino, status.st_nlink, status.st_uid, status.st_gid, status.st_mode & 07777};
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The store run by another user: a child process with that user's ids stores and reports its
@@ -152,7 +135,7 @@ TEST_F(ProfileFiles, AStoreKeepsWhatTheFileIs) {
     WriteFile(file, Before);
     c.prepare(*this);
     const Identity before = IdentityOf(file);
-    const std::vector<std::string> entries = Entries(directory.Path());
+    const std::vector<std::string> entries = EntryNames(directory.Path());
 
     ASSERT_EQ(StoreBy(c.otherUser), 0);
 
@@ -171,7 +154,7 @@ TEST_F(ProfileFiles, AStoreKeepsWhatTheFileIs) {
     if (std::string(c.name).find("attribute") != std::string::npos) {
       EXPECT_EQ(std::string(value, size > 0 ? size : 0), "kept");
     }
-    EXPECT_EQ(Entries(directory.Path()), entries);
+    EXPECT_EQ(EntryNames(directory.Path()), entries);
     ::chmod(directory.Path().c_str(), 0755);
   }
 }
@@ -221,7 +204,7 @@ TEST_F(ProfileFiles, AStoreRemovesOnlyTheTemporaryFilesOfKilledStores) {
   std::vector<std::string> expected = kept;
   expected.push_back("corvanta.ini." + dead + "-1.tmp");
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Entries(directory.Path()), expected);
+  EXPECT_EQ(EntryNames(directory.Path()), expected);
   EXPECT_EQ(ReadFile(file), After);
 }
 
@@ -255,7 +238,7 @@ TEST_F(ProfileFiles, AFileBeyondTheBoundReadsAsDefaultsAndRefusesStores) {
       EXPECT_EQ(Read(file), c.read);
     }
     EXPECT_LT(status.st_blocks * 512, 8 * MiB) << "the file was filled";
-    EXPECT_EQ(Entries(directory.Path()), std::vector<std::string>{"corvanta.ini"});
+    EXPECT_EQ(EntryNames(directory.Path()), std::vector<std::string>{"corvanta.ini"});
   }
 }
 
@@ -315,7 +298,7 @@ TEST_F(FullDisk, RefusesAStoreThatNeedsRoomAndKeepsTheFile) {
     EXPECT_EQ(ReadFile(file), stored);
     std::vector<std::string> expected{"corvanta.ini", "filler"};
     if (linked) expected.push_back("shared.ini");
-    EXPECT_EQ(Entries(directory.Path()), expected);
+    EXPECT_EQ(EntryNames(directory.Path()), expected);
   }
 }
 

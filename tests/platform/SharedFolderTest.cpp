@@ -20,12 +20,14 @@
 #include "platform/SystemError.h"
 #include "platform/posix/ServiceErrors.h"
 #include "platform/win32api.h"
+#include "tests/platform/SoundCardKey.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::EntryNames;
 using testing_support::ReadFile;
 using testing_support::TUserIds;
 using testing_support::WriteFile;
@@ -34,22 +36,12 @@ constexpr uid_t FolderOwnerUid = 1000;
 const TUserIds Victim{2000, 2000, {}};
 const TUserIds Attacker{3000, 3000, {}};
 
+using sound_card_key::After;
+using sound_card_key::Before;
+using sound_card_key::Read;
+using sound_card_key::Store;
+
 const std::string Secret = "private\n";
-const std::string Before = "[sound]\nsoundcard=1\n";
-const std::string After = "[sound]\nsoundcard=7\n";
-
-std::string Read(const fs::path& path) {
-  char buffer[64];
-  const DWORD length = GetPrivateProfileStringA("sound", "soundcard", "<default>", buffer,
-                                                sizeof buffer, path.c_str());
-  return std::string(buffer, length);
-}
-
-// 0 when stored, else the error the store reported.
-int Store(const fs::path& path) {
-  if (WritePrivateProfileStringA("sound", "soundcard", "7", path.c_str())) return 0;
-  return static_cast<int>(GetLastError());
-}
 
 // What a store came to, small enough for a child's exit code.
 enum StoreOutcome { Stored, LinkNotFollowed, OtherError };
@@ -59,14 +51,6 @@ int StoreOutcomeOf(const fs::path& path) {
   return error == 0                                      ? Stored
          : error == platform_posix::ErrorLinkNotFollowed ? LinkNotFollowed
                                                          : OtherError;
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 void MakeFolder(const fs::path& folder, uid_t owner, mode_t mode) {
@@ -223,12 +207,12 @@ TEST_F(SharedFolder, AFolderSwappedDuringTheStoreRedirectsNothing) {
     ASSERT_TRUE(swapped.has_value());
     if (*swapped == 0) ++swaps;
 
-    EXPECT_EQ(Entries(mine), std::vector<std::string>{}) << "the store wrote into root's folder";
+    EXPECT_EQ(EntryNames(mine), std::vector<std::string>{}) << "the store wrote into root's folder";
     if (*swapped == 0) {
       // The store went on in the folder it had opened, which now has the other name.
       EXPECT_EQ(error, 0) << SystemErrorMessage(static_cast<DWORD>(error));
       EXPECT_EQ(ReadFile(games / "b/evil.sh"), "#!/bin/sh\n" + After);
-      EXPECT_EQ(Entries(games / "b"), std::vector<std::string>{"evil.sh"});
+      EXPECT_EQ(EntryNames(games / "b"), std::vector<std::string>{"evil.sh"});
     }
   }
   // Each try must have swapped, or the test proved nothing.

@@ -36,6 +36,8 @@ class ScopedCurrentDirectory {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// The names in a folder, sorted: what a test expects to find there and nothing else.
+std::vector<std::string> EntryNames(const std::filesystem::path& folder);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 // One JSON value per line; a missing file has no lines.

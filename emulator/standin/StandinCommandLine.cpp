@@ -1,13 +1,28 @@
 #include "emulator/standin/StandinCommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
-
-#include "options/GameTable.h"
-#include "options/ValueTables.h"
+#include <string_view>
 
 namespace standin {
 namespace {
+
+// What the emulator knows, written down here from its contract rather than taken from the
+// launcher's tables: a typo there must make a test fail, not pass on both sides at once.
+// Game identifiers reach the program without the blanks the launcher's table gives them.
+constexpr std::string_view KnownGames[] = {
+    "ALIENSYN", "ALTBEAST", "ASTORMBL", "DDUXBL",   "ESWATBL",  "GOLDNAXE", "hang-on",  "HARRIER",
+    "HWCHAMP",  "MOONWLKB", "OUTRUN",   "PASSSHTB", "QUARTET2", "S-HANGON", "SDI",      "shdancer",
+    "shdancrj", "shinobi",  "tetrisbl", "timscanr", "tturfbl",  "wb3bl",    "wrestwar",
+};
+constexpr std::int32_t SampleRates[] = {11025, 22050, 44100};
+struct TScreenSize {
+  std::int32_t Width, Height;
+};
+constexpr TScreenSize ScreenSizes[] = {{320, 240}, {400, 300}, {640, 480}};
+constexpr std::int32_t MaxFrameSkip = 5;
 
 std::optional<std::int32_t> ParseNumber(const std::string& text) {
   std::int32_t value = 0;
@@ -29,7 +44,7 @@ std::variant<TRunRequest, TContractBreach> ParseArguments(const std::vector<std:
 
   TRunRequest request;
   request.Game = args[0];
-  if (!GameRowOfIdentifier(request.Game))
+  if (std::ranges::find(KnownGames, request.Game) == std::end(KnownGames))
     return TContractBreach{"unknown game identifier '" + request.Game + "'"};
 
   std::int32_t values[std::size(Switches)] = {};
@@ -49,15 +64,16 @@ std::variant<TRunRequest, TContractBreach> ParseArguments(const std::vector<std:
   request.Height = values[2];
   request.FrameSkip = values[3];
 
-  if (!SampleRateIndexOf(request.SampleRate))
+  if (std::ranges::find(SampleRates, request.SampleRate) == std::end(SampleRates))
     return TContractBreach{"unsupported sample rate " + std::to_string(request.SampleRate)};
-  const auto resolution = ResolutionIndexOfWidth(request.Width);
-  if (!resolution || Resolutions[static_cast<std::size_t>(*resolution)].Height != request.Height)
+  if (std::ranges::none_of(ScreenSizes, [&](const TScreenSize& size) {
+        return size.Width == request.Width && size.Height == request.Height;
+      }))
     return TContractBreach{"unsupported resolution " + std::to_string(request.Width) + " x " +
                            std::to_string(request.Height)};
-  if (request.FrameSkip < 1 || request.FrameSkip > static_cast<std::int32_t>(SkipFrameTexts.size()))
+  if (request.FrameSkip < 1 || request.FrameSkip > MaxFrameSkip)
     return TContractBreach{"frame skip " + std::to_string(request.FrameSkip) + " is outside 1.." +
-                           std::to_string(SkipFrameTexts.size())};
+                           std::to_string(MaxFrameSkip)};
 
   const std::string& joystick = args.back();
   if (joystick != "-joy" && joystick != "-nojoy")

@@ -2,6 +2,9 @@
 
 #include "emulator/standin/StandinCommandLine.h"
 #include "emulator/standin/StandinSettings.h"
+#include "options/CommandLine.h"
+#include "options/GameTable.h"
+#include "options/ValueTables.h"
 
 namespace {
 
@@ -34,6 +37,40 @@ TEST(StandinCommandLine, AcceptsTheLaunchersCommandLines) {
   const auto other = ParseArguments(Split("hang-on -r 11025 -rx 400 -ry 300 -frame 1 -nojoy"));
   ASSERT_TRUE(std::holds_alternative<TRunRequest>(other));
   EXPECT_FALSE(std::get<TRunRequest>(other).Joystick);
+}
+
+// The stand-in knows the emulator's games and values from the contract, the launcher from its
+// own tables: every command line the launcher can compose must pass, so a typo on either side
+// (an identifier, a rate, a size) fails here.
+TEST(StandinCommandLine, AcceptsEveryCommandLineTheLauncherComposes) {
+  int composed = 0;
+  for (std::int32_t game = 0; game < static_cast<std::int32_t>(GameTable.size()); ++game)
+    for (std::int32_t rate = 0; rate < static_cast<std::int32_t>(SampleRates.size()); ++rate)
+      for (std::int32_t size = 0; size < static_cast<std::int32_t>(Resolutions.size()); ++size)
+        for (std::int32_t skip = 0; skip < static_cast<std::int32_t>(SkipFrameTexts.size()); ++skip)
+          for (const bool joystick : {false, true}) {
+            const auto line = BuildCommandLine({.GameIndex = game,
+                                                .SampleRateIndex = rate,
+                                                .ResolutionIndex = size,
+                                                .SkipFrameIndex = skip,
+                                                .AnalogJoystick = joystick});
+            ASSERT_TRUE(line.has_value());
+            ++composed;
+            std::vector<std::string> words = Split(std::string(line->View()));
+            words.erase(words.begin());  // the program's name
+            const auto parsed = ParseArguments(words);
+            ASSERT_TRUE(std::holds_alternative<TRunRequest>(parsed))
+                << line->View() << ": " << std::get<TContractBreach>(parsed).Message;
+            const auto& request = std::get<TRunRequest>(parsed);
+            const std::string_view identifier = GameTable[game].Identifier;
+            EXPECT_EQ(request.Game, identifier.substr(0, identifier.find(' ')));
+            EXPECT_EQ(request.SampleRate, SampleRates[rate].Hz);
+            EXPECT_EQ(request.Width, Resolutions[size].Width);
+            EXPECT_EQ(request.Height, Resolutions[size].Height);
+            EXPECT_EQ(request.FrameSkip, skip + 1);
+            EXPECT_EQ(request.Joystick, joystick);
+          }
+  EXPECT_EQ(composed, 23 * 3 * 3 * 5 * 2);
 }
 
 TEST(StandinCommandLine, RejectsWhatBreaksTheContract) {

@@ -31,29 +31,28 @@ constexpr auto SampleRateItems = Labels(SampleRates, &TSampleRate::Label);
 constexpr auto ResolutionItems = Labels(Resolutions, &TResolution::Label);
 constexpr std::span<const std::string_view> None{};
 
-using enum TControlKind;
 constexpr THintSwitch Inherit = THintSwitch::FromParent;
 
 // clang-format off
-constexpr TLayoutItem Layout[] = {
-  // Name          Kind        Parent       Left Top  W    H    Caption               Tab Hint                                  Hints?            Items            Index Checked
-  {"RadioGroup1", RadioGroup, "",          128,   0, 193, 105, "SoundCard",           0, "使用するサウンドカードの種類。",       THintSwitch::On, SoundCardNames,   0, false},
-  {"RadioGroup2", RadioGroup, "",          328,   0,  89,  57, "YM2151 Sample Rate",  1, "ｻｳﾝﾄﾞのｻﾝﾌﾟﾘﾝｸﾞﾚｰﾄです。",          Inherit,         SampleRateItems,  1, false},
-  {"RadioGroup5", RadioGroup, "",          224, 160,  89,  81, "Resolution",          2, "解像度の設定。",                       Inherit,         ResolutionItems,  0, false},
-  {"RadioGroup6", RadioGroup, "",          128, 160,  89,  81, "Skip Frame",          3, "フレームスキップ",                     Inherit,         SkipFrameTexts,   0, false},
-  {"ListBox1",    ListBox,    "",            0,   0, 121, 281, "",                    4, "ゲーム名。",                           Inherit,         GameTitles,      -1, false},
-  {"Button1",     Button,     "",          128, 248, 289,  33, "Play!!",              5, "スタートボタン",                       Inherit,         None,            -1, false},
-  {"GroupBox1",   GroupBox,   "",          320, 112,  97,  41, "Vsync",               6, "",                                     Inherit,         None,            -1, false},
-  {"CheckBox1",   CheckBox,   "GroupBox1",   8,  16,  81,  17, "Enable",              0, "ｽｸﾘｰﾝの同期をとります。",              Inherit,         None,            -1, false},
-  {"GroupBox2",   GroupBox,   "",          320, 160,  97,  41, "RDTSC",               7, "",                                     Inherit,         None,            -1, false},
-  {"CheckBox2",   CheckBox,   "GroupBox2",   8,  16,  81,  17, "Enable",              0, "486マシンの方はﾁｪｯｸしてください。",    Inherit,         None,            -1, false},
-  {"GroupBox3",   GroupBox,   "",          320, 200,  97,  41, "AnalogJoystick",      8, "",                                     Inherit,         None,            -1, false},
-  {"CheckBox3",   CheckBox,   "GroupBox3",   8,  16,  81,  17, "Enable",              0, "ｱﾅﾛｸﾞｼﾞｮｲｽﾃｨｯｸ使用の場合はCheck",      Inherit,         None,            -1, false},
-  {"GroupBox4",   GroupBox,   "",          224, 112,  89,  41, "Eagle graphics",      9, "",                                     Inherit,         None,            -1, false},
-  {"CheckBox4",   CheckBox,   "GroupBox4",   8,  16,  57,  17, "Enable",              0, "",                                     Inherit,         None,            -1, false},
-  {"GroupBox5",   GroupBox,   "",          128, 112,  89,  41, "ScanLine",           10, "走査線モード！",                       Inherit,         None,            -1, false},
-  {"CheckBox5",   CheckBox,   "GroupBox5",   8,  16,  65,  17, "Enable",              0, "",                                     Inherit,         None,            -1, false},
-  {"RadioGroup3", RadioGroup, "",          328,  56,  89,  49, "Sound Emu",          11, "サウンド エンジンの種類",              Inherit,         SoundEngineNames, 1, false},
+constexpr TLayoutItem<TForm1> Layout[] = {
+  // Field               Parent              Name            Left Top  W    H    Caption               Tab Hint                                  Hints?            Items            Index Checked
+  {&TForm1::RadioGroup1, nullptr,            {"RadioGroup1", 128,   0, 193, 105, "SoundCard",           0, "使用するサウンドカードの種類。",       THintSwitch::On, SoundCardNames,   0, false}},
+  {&TForm1::RadioGroup2, nullptr,            {"RadioGroup2", 328,   0,  89,  57, "YM2151 Sample Rate",  1, "ｻｳﾝﾄﾞのｻﾝﾌﾟﾘﾝｸﾞﾚｰﾄです。",          Inherit,         SampleRateItems,  1, false}},
+  {&TForm1::RadioGroup5, nullptr,            {"RadioGroup5", 224, 160,  89,  81, "Resolution",          2, "解像度の設定。",                       Inherit,         ResolutionItems,  0, false}},
+  {&TForm1::RadioGroup6, nullptr,            {"RadioGroup6", 128, 160,  89,  81, "Skip Frame",          3, "フレームスキップ",                     Inherit,         SkipFrameTexts,   0, false}},
+  {&TForm1::ListBox1,    nullptr,            {"ListBox1",      0,   0, 121, 281, "",                    4, "ゲーム名。",                           Inherit,         GameTitles,      -1, false}},
+  {&TForm1::Button1,     nullptr,            {"Button1",     128, 248, 289,  33, "Play!!",              5, "スタートボタン",                       Inherit,         None,            -1, false}},
+  {&TForm1::GroupBox1,   nullptr,            {"GroupBox1",   320, 112,  97,  41, "Vsync",               6, "",                                     Inherit,         None,            -1, false}},
+  {&TForm1::CheckBox1,   &TForm1::GroupBox1, {"CheckBox1",     8,  16,  81,  17, "Enable",              0, "ｽｸﾘｰﾝの同期をとります。",              Inherit,         None,            -1, false}},
+  {&TForm1::GroupBox2,   nullptr,            {"GroupBox2",   320, 160,  97,  41, "RDTSC",               7, "",                                     Inherit,         None,            -1, false}},
+  {&TForm1::CheckBox2,   &TForm1::GroupBox2, {"CheckBox2",     8,  16,  81,  17, "Enable",              0, "486マシンの方はﾁｪｯｸしてください。",    Inherit,         None,            -1, false}},
+  {&TForm1::GroupBox3,   nullptr,            {"GroupBox3",   320, 200,  97,  41, "AnalogJoystick",      8, "",                                     Inherit,         None,            -1, false}},
+  {&TForm1::CheckBox3,   &TForm1::GroupBox3, {"CheckBox3",     8,  16,  81,  17, "Enable",              0, "ｱﾅﾛｸﾞｼﾞｮｲｽﾃｨｯｸ使用の場合はCheck",      Inherit,         None,            -1, false}},
+  {&TForm1::GroupBox4,   nullptr,            {"GroupBox4",   224, 112,  89,  41, "Eagle graphics",      9, "",                                     Inherit,         None,            -1, false}},
+  {&TForm1::CheckBox4,   &TForm1::GroupBox4, {"CheckBox4",     8,  16,  57,  17, "Enable",              0, "",                                     Inherit,         None,            -1, false}},
+  {&TForm1::GroupBox5,   nullptr,            {"GroupBox5",   128, 112,  89,  41, "ScanLine",           10, "走査線モード！",                       Inherit,         None,            -1, false}},
+  {&TForm1::CheckBox5,   &TForm1::GroupBox5, {"CheckBox5",     8,  16,  65,  17, "Enable",              0, "",                                     Inherit,         None,            -1, false}},
+  {&TForm1::RadioGroup3, nullptr,            {"RadioGroup3", 328,  56,  89,  49, "Sound Emu",          11, "サウンド エンジンの種類",              Inherit,         SoundEngineNames, 1, false}},
 };
 // clang-format on
 
@@ -75,24 +74,7 @@ const TFormSettings Window{
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   ApplyFormSettings(*this, Window);
-  BuildLayout(*this, Layout);
-  BindControl(*this, RadioGroup1, "RadioGroup1");
-  BindControl(*this, RadioGroup2, "RadioGroup2");
-  BindControl(*this, RadioGroup5, "RadioGroup5");
-  BindControl(*this, RadioGroup6, "RadioGroup6");
-  BindControl(*this, ListBox1, "ListBox1");
-  BindControl(*this, Button1, "Button1");
-  BindControl(*this, GroupBox1, "GroupBox1");
-  BindControl(*this, CheckBox1, "CheckBox1");
-  BindControl(*this, GroupBox2, "GroupBox2");
-  BindControl(*this, CheckBox2, "CheckBox2");
-  BindControl(*this, GroupBox3, "GroupBox3");
-  BindControl(*this, CheckBox3, "CheckBox3");
-  BindControl(*this, GroupBox4, "GroupBox4");
-  BindControl(*this, CheckBox4, "CheckBox4");
-  BindControl(*this, GroupBox5, "GroupBox5");
-  BindControl(*this, CheckBox5, "CheckBox5");
-  BindControl(*this, RadioGroup3, "RadioGroup3");
+  BuildLayout<TForm1>(*this, Layout);
 
   Button1->OnClick = [this](TObject* Sender) { Button1Click(Sender); };
   ListBox1->OnDblClick = [this](TObject* Sender) { Button1Click(Sender); };

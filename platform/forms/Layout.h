@@ -3,14 +3,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/StdCtrls.h"
 #include "platform/sysutils.h"
 
 // A form described as data: the window's own settings and one row per control, in creation
-// (and stacking) order. A parent's row comes before its children's.
-
-enum class TControlKind { RadioGroup, ListBox, Button, GroupBox, CheckBox };
+// (and stacking) order. A parent's row comes before its children's. Each row names the form's
+// member that holds its control: the member's type is the kind of control the row makes, and
+// the binding of member to control is settled when the table compiles.
 
 // How a control decides whether its hint shows.
 enum class THintSwitch {
@@ -18,10 +21,9 @@ enum class THintSwitch {
   On,          // ShowHint on, ParentShowHint off
 };
 
-struct TLayoutItem {
+// What a row gives its control, whatever its kind.
+struct TControlSpec {
   std::string_view Name;
-  TControlKind Kind;
-  std::string_view Parent;  // empty: the form itself
   int Left;
   int Top;
   int Width;
@@ -33,6 +35,18 @@ struct TLayoutItem {
   std::span<const std::string_view> Items;  // list rows or radio buttons
   int ItemIndex;                            // lists and radio groups; -1: none
   bool Checked;                             // check boxes
+};
+
+// The member of `Form` that a row's control is kept in.
+template <typename Form>
+using TControlField = std::variant<TRadioGroup* Form::*, TListBox* Form::*, TButton* Form::*,
+                                   TGroupBox* Form::*, TCheckBox* Form::*>;
+
+template <typename Form>
+struct TLayoutItem {
+  TControlField<Form> Field;
+  TGroupBox* Form::*Parent;  // nullptr: the form itself
+  TControlSpec Control;
 };
 
 struct TFormSettings {
@@ -48,22 +62,35 @@ struct TFormSettings {
 
 void ApplyFormSettings(TForm& form, const TFormSettings& settings);
 
-// Makes the controls of `layout`, owned by `form`. Raises Exception for a parent that no earlier
-// row names.
-void BuildLayout(TForm& form, std::span<const TLayoutItem> layout);
+namespace layout_detail {
 
-// The control called `name` among those `form` owns, as a `Control`; raises Exception where
-// there is none of that name and kind.
-template <typename Control>
-Control* FindLayoutControl(const TForm& form, const std::string& name) {
-  auto* control = dynamic_cast<Control*>(form.FindComponent(name));
-  if (control == nullptr)
-    throw Exception("The window has no control " + name + " of the expected kind");
-  return control;
-}
+// One control of each kind, made with its items, selection and check from the row.
+TRadioGroup* Make(TForm& owner, TRadioGroup*, const TControlSpec& spec);
+TListBox* Make(TForm& owner, TListBox*, const TControlSpec& spec);
+TButton* Make(TForm& owner, TButton*, const TControlSpec& spec);
+TGroupBox* Make(TForm& owner, TGroupBox*, const TControlSpec& spec);
+TCheckBox* Make(TForm& owner, TCheckBox*, const TControlSpec& spec);
 
-// Sets `field` to the control called `name` (see FindLayoutControl).
-template <typename Control>
-void BindControl(const TForm& form, Control*& field, const std::string& name) {
-  field = FindLayoutControl<Control>(form, name);
+// Gives a made control its name, bounds, caption, Tab place and hint, and puts it into its
+// parent.
+void Place(TControl& control, TWinControl& parent, const TControlSpec& spec);
+
+}  // namespace layout_detail
+
+// Makes the controls of `layout`, owned by `form`, and keeps each in its member of the form.
+// Raises Exception for a parent that no earlier row made.
+template <typename Form>
+void BuildLayout(Form& form, std::span<const TLayoutItem<Form>> layout) {
+  for (const TLayoutItem<Form>& item : layout) {
+    TWinControl* parent = &form;
+    if (item.Parent != nullptr) parent = form.*item.Parent;
+    if (parent == nullptr)
+      throw Exception("The parent of " + std::string(item.Control.Name) + " is made after it");
+    TControl* control = std::visit(
+        [&](auto field) -> TControl* {
+          return form.*field = layout_detail::Make(form, form.*field, item.Control);
+        },
+        item.Field);
+    layout_detail::Place(*control, *parent, item.Control);
+  }
 }

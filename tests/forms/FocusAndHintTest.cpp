@@ -20,20 +20,29 @@ constexpr std::array<std::string_view, 3> SecondItems{"c", "d", "e"};
 constexpr std::array<std::string_view, 1> ListItems{"x"};
 constexpr std::span<const std::string_view> None{};
 
-using enum TControlKind;
 constexpr THintSwitch Inherit = THintSwitch::FromParent;
 
 // A small window: two radio groups, a group box with a check box, a list and a button, made in
 // an order that differs from their Tab order.
+struct TSmallForm : TForm {
+  TSmallForm() : TForm(nullptr) {}
+  TButton* button = nullptr;
+  TListBox* list = nullptr;
+  TRadioGroup* first = nullptr;
+  TGroupBox* group = nullptr;
+  TCheckBox* box = nullptr;
+  TRadioGroup* second = nullptr;
+};
+
 // clang-format off
-constexpr TLayoutItem SmallLayout[] = {
-  // Name    Kind        Parent   Left Top  W    H    Caption Tab Hint Hints?   Items        Index Checked
-  {"button", Button,     "",        0, 180, 300,  20, "",     4,  "",  Inherit, None,        -1, false},
-  {"list",   ListBox,    "",        0,   0, 100, 180, "",     3,  "",  Inherit, ListItems,   -1, false},
-  {"first",  RadioGroup, "",      100,   0, 100,  60, "",     0,  "",  Inherit, FirstItems,   0, false},
-  {"group",  GroupBox,   "",      100,  60, 100,  40, "",     1,  "",  Inherit, None,        -1, false},
-  {"box",    CheckBox,   "group",   8,  16,  80,  17, "",     0,  "",  Inherit, None,        -1, false},
-  {"second", RadioGroup, "",      200,   0, 100, 100, "",     2,  "",  Inherit, SecondItems,  1, false},
+constexpr TLayoutItem<TSmallForm> SmallLayout[] = {
+  // Field              Parent              Name       Left Top  W    H    Caption Tab Hint Hints?   Items        Index Checked
+  {&TSmallForm::button, nullptr,            {"button",   0, 180, 300,  20, "",     4,  "",  Inherit, None,        -1, false}},
+  {&TSmallForm::list,   nullptr,            {"list",     0,   0, 100, 180, "",     3,  "",  Inherit, ListItems,   -1, false}},
+  {&TSmallForm::first,  nullptr,            {"first",  100,   0, 100,  60, "",     0,  "",  Inherit, FirstItems,   0, false}},
+  {&TSmallForm::group,  nullptr,            {"group",  100,  60, 100,  40, "",     1,  "",  Inherit, None,        -1, false}},
+  {&TSmallForm::box,    &TSmallForm::group, {"box",      8,  16,  80,  17, "",     0,  "",  Inherit, None,        -1, false}},
+  {&TSmallForm::second, nullptr,            {"second", 200,   0, 100, 100, "",     2,  "",  Inherit, SecondItems,  1, false}},
 };
 // clang-format on
 
@@ -42,13 +51,7 @@ class SmallWindow : public testing::Test {
   SmallWindow() {
     form.SetClientSize(300, 200);
     form.SetShowHint(true);
-    BuildLayout(form, SmallLayout);
-    BindControl(form, button, "button");
-    BindControl(form, list, "list");
-    BindControl(form, first, "first");
-    BindControl(form, group, "group");
-    BindControl(form, box, "box");
-    BindControl(form, second, "second");
+    BuildLayout<TSmallForm>(form, SmallLayout);
     form.OnActiveControlChange = [this](TObject*) {
       visited.push_back(form.ActiveControl() ? form.ActiveControl()->Name() : "(none)");
     };
@@ -60,13 +63,13 @@ class SmallWindow : public testing::Test {
     return visited;
   }
 
-  TForm form{nullptr};
-  TButton* button;
-  TListBox* list;
-  TRadioGroup* first;
-  TGroupBox* group;
-  TCheckBox* box;
-  TRadioGroup* second;
+  TSmallForm form;
+  TButton*& button = form.button;
+  TListBox*& list = form.list;
+  TRadioGroup*& first = form.first;
+  TGroupBox*& group = form.group;
+  TCheckBox*& box = form.box;
+  TRadioGroup*& second = form.second;
   std::vector<std::string> visited;
 };
 

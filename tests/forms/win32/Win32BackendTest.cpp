@@ -32,19 +32,28 @@ constexpr std::array<std::string_view, 3> RateItems{"11025 Hz", "22050 Hz", "441
 constexpr std::array<std::string_view, 3> GameItems{"Alien Syndrome", "ｱﾅﾛｸﾞ", "Golden Axe"};
 constexpr std::span<const std::string_view> None{};
 
-using enum TControlKind;
 constexpr THintSwitch Inherit = THintSwitch::FromParent;
+
+struct TTestForm : TForm {
+  TTestForm() : TForm(nullptr) {}
+  TButton* button = nullptr;
+  TListBox* list = nullptr;
+  TRadioGroup* sound = nullptr;
+  TGroupBox* frame = nullptr;
+  TCheckBox* box = nullptr;
+  TRadioGroup* rate = nullptr;
+};
 
 // Made in another order than their Tab order.
 // clang-format off
-constexpr TLayoutItem TestLayout[] = {
-  // Name    Kind        Parent   Left Top  W    H    Caption               Tab Hint                              Hints?   Items       Index Checked
-  {"button", Button,     "",      128, 248, 289,  33, "Play!!",             4,  "",                               Inherit, None,       -1, false},
-  {"list",   ListBox,    "",        0,   0, 121, 281, "",                   3,  "ゲーム名。",                     Inherit, GameItems,  -1, false},
-  {"sound",  RadioGroup, "",      128,   0, 193, 105, "SoundCard",          0,  "使用するサウンドカードの種類。", Inherit, SoundItems,  0, false},
-  {"frame",  GroupBox,   "",      128, 112,  89,  41, "ScanLine",           1,  "走査線モード！",                 Inherit, None,       -1, false},
-  {"box",    CheckBox,   "frame",   8,  16,  65,  17, "Enable",             0,  "",                               Inherit, None,       -1, false},
-  {"rate",   RadioGroup, "",      328,   0,  89,  57, "YM2151 Sample Rate", 2,  "",                               Inherit, RateItems,   1, false},
+constexpr TLayoutItem<TTestForm> TestLayout[] = {
+  // Field             Parent             Name       Left Top  W    H    Caption               Tab Hint                              Hints?   Items       Index Checked
+  {&TTestForm::button, nullptr,           {"button", 128, 248, 289,  33, "Play!!",             4,  "",                               Inherit, None,       -1, false}},
+  {&TTestForm::list,   nullptr,           {"list",     0,   0, 121, 281, "",                   3,  "ゲーム名。",                     Inherit, GameItems,  -1, false}},
+  {&TTestForm::sound,  nullptr,           {"sound",  128,   0, 193, 105, "SoundCard",          0,  "使用するサウンドカードの種類。", Inherit, SoundItems,  0, false}},
+  {&TTestForm::frame,  nullptr,           {"frame",  128, 112,  89,  41, "ScanLine",           1,  "走査線モード！",                 Inherit, None,       -1, false}},
+  {&TTestForm::box,    &TTestForm::frame, {"box",      8,  16,  65,  17, "Enable",             0,  "",                               Inherit, None,       -1, false}},
+  {&TTestForm::rate,   nullptr,           {"rate",   328,   0,  89,  57, "YM2151 Sample Rate", 2,  "",                               Inherit, RateItems,   1, false}},
 };
 // clang-format on
 
@@ -74,13 +83,7 @@ class Win32Backend : public testing::Test {
     form.SetPosition(poScreenCenter);
     form.SetFont({.Name = "ＭＳ Ｐゴシック", .Height = -12, .Charset = TFontCharset::ShiftJis});
     form.SetShowHint(true);
-    BuildLayout(form, TestLayout);
-    BindControl(form, button, "button");
-    BindControl(form, list, "list");
-    BindControl(form, sound, "sound");
-    BindControl(form, frame, "frame");
-    BindControl(form, box, "box");
-    BindControl(form, rate, "rate");
+    BuildLayout<TTestForm>(form, TestLayout);
     form.Show();
     HandleWaitingMessages();
   }
@@ -114,13 +117,13 @@ class Win32Backend : public testing::Test {
 
   HWND FormWindow() const { return Window(&form); }
 
-  TForm form{nullptr};
-  TButton* button;
-  TListBox* list;
-  TRadioGroup* sound;
-  TGroupBox* frame;
-  TCheckBox* box;
-  TRadioGroup* rate;
+  TTestForm form;
+  TButton*& button = form.button;
+  TListBox*& list = form.list;
+  TRadioGroup*& sound = form.sound;
+  TGroupBox*& frame = form.frame;
+  TCheckBox*& box = form.box;
+  TRadioGroup*& rate = form.rate;
 };
 
 TEST_F(Win32Backend, DialogFrameWithTheClientAreaCentredOnTheScreen) {

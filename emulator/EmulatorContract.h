@@ -16,9 +16,8 @@ inline constexpr std::string_view JoystickOnSwitch = " -joy";
 inline constexpr std::string_view JoystickOffSwitch = " -nojoy";
 
 // The settings file sits in the current directory: the executable's name with ".ini".
-inline constexpr std::string_view SettingsFileBaseName = "corvanta";
+inline constexpr std::string_view SettingsFileBaseName = ExecutableName;
 inline constexpr std::string_view SettingsFileExtension = ".ini";
-inline constexpr std::string_view SettingsFileName = "corvanta.ini";
 
 struct TSettingKey {
   std::string_view Section;

@@ -48,8 +48,10 @@ int main(int argc, char** argv) {
   record.CommandLine = standin::RawCommandLine();
   std::error_code cwdError;
   record.WorkingDirectory = std::filesystem::current_path(cwdError).string();
-  const std::string settingsPath =
-      (std::filesystem::path(record.WorkingDirectory) / emulator::SettingsFileName).string();
+  std::filesystem::path settingsFile =
+      std::filesystem::path(record.WorkingDirectory) / emulator::SettingsFileBaseName;
+  settingsFile += emulator::SettingsFileExtension;
+  const std::string settingsPath = settingsFile.string();
   record.Settings = standin::ReadStoredOptions(settingsPath);
 
   if (const char* logPath = Env("CORVANTA_STANDIN_LOG")) {

@@ -3,14 +3,18 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/Blanks.h"
+
 namespace ini {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // 0x1A ended a text file under DOS; editors of that time left it at the end of the last line.
+constexpr std::string_view IniBlanks = " \t\v\f\x1A";
+
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1A';
+  return blanks::IsBlank(c, IniBlanks);
 }
 
 bool IsLineBreak(char c) {
@@ -18,11 +22,7 @@ bool IsLineBreak(char c) {
 }
 
 std::string_view Trim(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  std::size_t end = text.size();
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
+  return blanks::Trim(text, IniBlanks);
 }
 
 char AsciiLower(char c) {
@@ -134,8 +134,7 @@ std::string_view Content(std::string_view text, const Line& line) {
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t from) {
-  while (from < text.size() && IsBlank(text[from])) ++from;
-  return from;
+  return blanks::Skip(text, from, IniBlanks);
 }
 
 // The section name of a header line.

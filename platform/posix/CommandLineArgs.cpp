@@ -2,18 +2,13 @@
 
 #include <cstddef>
 
+#include "platform/Blanks.h"
+
 namespace platform_posix {
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::size_t SkipBlanks(std::string_view text, std::size_t at) {
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  return at;
-}
+using blanks::IsBlank;
 
 // The program's name: a path, which takes no escapes, only quotes around blanks.
 std::size_t ReadProgramName(std::string_view text, std::size_t at, std::string& name) {
@@ -64,12 +59,12 @@ std::size_t ReadArgument(std::string_view text, std::size_t at, std::string& arg
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
   std::vector<std::string> arguments;
-  std::size_t at = SkipBlanks(commandLine, 0);
+  std::size_t at = blanks::Skip(commandLine, 0);
   if (at == commandLine.size()) return arguments;
 
   arguments.emplace_back();
   at = ReadProgramName(commandLine, at, arguments.back());
-  while ((at = SkipBlanks(commandLine, at)) < commandLine.size()) {
+  while ((at = blanks::Skip(commandLine, at)) < commandLine.size()) {
     arguments.emplace_back();
     at = ReadArgument(commandLine, at, arguments.back());
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Blanks.h"
 #include "platform/IniText.h"
 #include "platform/IniTextEncoding.h"
 #include "platform/posix/LastError.h"
@@ -29,9 +30,7 @@ DWORD CopyText(std::string_view text, LPSTR buffer, DWORD size) {
 }
 
 std::string_view WithoutTrailingBlanks(LPCSTR text) {
-  std::string_view view = text == nullptr ? "" : text;
-  while (!view.empty() && (view.back() == ' ' || view.back() == '\t')) view.remove_suffix(1);
-  return view;
+  return blanks::TrimRight(text == nullptr ? "" : text);
 }
 
 DWORD ReadProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,

@@ -76,8 +76,10 @@ windows64: deps
 
 # Both are built and checked on every machine. The 64-bit suites run under Wine's 64-bit loader
 # everywhere; the 32-bit ones wherever the machine runs 32-bit programs (scripts/test-windows32
-# says so when it does not; CORVANTA_WINE32=run or =skip forces either path).
-test-windows: test-windows64 test-windows32
+# says so when it does not; CORVANTA_WINE32=run or =skip forces either path). The 32-bit build
+# runs while the 64-bit suites wait on Wine (scripts/test-windows).
+test-windows: windows64
+	scripts/test-windows
 
 test-windows64: windows64
 	ctest --preset windows64

@@ -16,7 +16,7 @@ expect_eq "$(ls "$folder" | paste -sd ' ')" \
 
 # Every file the dynamic loader would take these libraries from (its cache names each by its
 # links; the files behind them are what counts).
-mapfile -t hidden < <(ldconfig -p | awk '$1 ~ /^lib(fltk[a-z_]*|stdc\+\+|gcc_s)\.so/ { print $NF }' |
+mapfile -t hidden < <("$(command -v ldconfig || echo /sbin/ldconfig)" -p | awk '$1 ~ /^lib(fltk[a-z_]*|stdc\+\+|gcc_s)\.so/ { print $NF }' |
   xargs -r realpath -e | sort -u)
 [[ ${#hidden[@]} -gt 0 ]] || fail "the loader's cache names no FLTK nor C++ runtime to hide"
 grep -q 'libfltk\.so' <<<"${hidden[*]}" || fail "no FLTK library to hide among: ${hidden[*]}"

@@ -58,9 +58,10 @@ test-asan:
 	cmake --build --preset asan
 	ctest --preset asan --parallel $(JOBS)
 
-# libFuzzer over the parsers of outside input: a minute with the tests, ten minutes on demand.
+# libFuzzer over the parsers of outside input: a minute with the tests (two processes for half a
+# minute, one per core), ten minutes on demand.
 test-fuzz:
-	scripts/run-fuzz 60
+	scripts/run-fuzz 30 2
 
 fuzz: deps
 	scripts/run-fuzz 600

@@ -1,48 +1,19 @@
 // Running out of memory on the way through the profile services: a read gives the default, a
 // store is refused with ENOMEM, and TIniFile says so in its message; nothing aborts. Memory
-// runs out here by a replacement of the global allocation that refuses large blocks while a
-// test arms it.
+// runs out here by the test program's replaced global allocation (MemoryLimit.cpp), which refuses
+// large blocks while a test arms it.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <limits>
-#include <new>
 #include <string>
 
 #include "platform/inifiles.h"
 #include "platform/sysutils.h"
 #include "platform/win32api.h"
+#include "tests/platform/MemoryLimit.h"
 #include "tests/support/ExceptionMessage.h"
 #include "tests/support/TestFiles.h"
-
-namespace {
-
-std::atomic<std::size_t> largestBlock{std::numeric_limits<std::size_t>::max()};
-
-class ScopedMemoryLimit {
- public:
-  explicit ScopedMemoryLimit(std::size_t bytes) { largestBlock = bytes; }
-  ~ScopedMemoryLimit() { largestBlock = std::numeric_limits<std::size_t>::max(); }
-  ScopedMemoryLimit(const ScopedMemoryLimit&) = delete;
-  ScopedMemoryLimit& operator=(const ScopedMemoryLimit&) = delete;
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (size > largestBlock) throw std::bad_alloc();
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
 
 namespace {
 
@@ -54,7 +25,7 @@ TEST(ProfileMemory, RunningOutOfMemoryIsAnErrorNotAnAbort) {
 
   char buffer[64];
   {
-    ScopedMemoryLimit limit(64 * 1024);
+    testing_support::ScopedMemoryLimit limit(64 * 1024);
     SetLastError(0);
     const DWORD length =
         GetPrivateProfileStringA("sound", "soundcard", "d", buffer, sizeof buffer, path.c_str());

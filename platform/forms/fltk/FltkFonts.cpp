@@ -23,6 +23,32 @@ bool FamilyInstalled(const std::string& family) {
   return installed;
 }
 
+// The family fontconfig would choose for the requested one among the faces that have Japanese,
+// if any has. The window's texts are Japanese or ASCII: without the family and its stand-in,
+// any Japanese face shows them all, where the desktop's default face would show boxes.
+std::string JapaneseFamilyFor(const std::string& family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcLangSet* japanese = FcLangSetCreate();
+  FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddLangSet(pattern, FC_LANG, japanese);
+  FcLangSetDestroy(japanese);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  std::string chosen;
+  FcLangSet* languages = nullptr;
+  FcChar8* name = nullptr;
+  if (match != nullptr && FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
+      FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual &&
+      FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+    chosen = reinterpret_cast<const char*>(name);
+  if (match != nullptr) FcPatternDestroy(match);
+  return chosen;
+}
+
 // Families that Windows programs ask for, and the free faces with the same metrics.
 const std::map<std::string, std::string>& StandIns() {
   static const std::map<std::string, std::string> standIns{
@@ -55,6 +81,8 @@ void Settle(const std::string& family, TFace& face) {
   } else if (auto standIn = StandIns().find(family);
              standIn != StandIns().end() && FamilyInstalled(standIn->second)) {
     chosen = standIn->second;
+  } else {
+    chosen = JapaneseFamilyFor(family);
   }
   if (chosen.empty()) {
     Fl::set_font(face.Index, FL_HELVETICA);

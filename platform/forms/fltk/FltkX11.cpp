@@ -20,7 +20,23 @@ void SetUtf8Names(Fl_Window& window, Atom current, Atom older, const std::string
     XChangeProperty(fl_display, fl_xid(&window), property, utf8, 8, PropModeReplace, text, length);
 }
 
+void SetWindowType(Fl_Window& window, const char* typeName) {
+  const Atom type = AtomNamed(typeName);
+  XChangeProperty(fl_display, fl_xid(&window), AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
 }  // namespace
+
+void ShowAsDialog(Fl_Window& window, const std::function<void()>& describe) {
+  const bool mapping = !window.shown();
+  if (mapping) XGrabServer(fl_display);
+  window.show();
+  SetWindowType(window, "_NET_WM_WINDOW_TYPE_DIALOG");
+  if (describe) describe();
+  if (mapping) XUngrabServer(fl_display);
+  XFlush(fl_display);
+}
 
 void SetDialogFrameHints(Fl_Window& window) {
   enum : unsigned long {
@@ -66,9 +82,7 @@ void ActivateWindow(Fl_Window& window) {
 }
 
 void SetTooltipType(Fl_Window& window) {
-  const Atom type = AtomNamed("_NET_WM_WINDOW_TYPE_TOOLTIP");
-  XChangeProperty(fl_display, fl_xid(&window), AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+  SetWindowType(window, "_NET_WM_WINDOW_TYPE_TOOLTIP");
 }
 
 }  // namespace forms::fltk

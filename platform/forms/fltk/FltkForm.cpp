@@ -94,6 +94,7 @@ class TFormWindowPeer final : public TFormPeer {
       SetIconName(window, iconName_);
       SetDialogFrameHints(window);
     });
+    KeepDialogSize(window);
   }
 
   void Hide() override { Window()->hide(); }

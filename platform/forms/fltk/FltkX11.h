@@ -14,6 +14,11 @@ namespace forms::fltk {
 // is held for the few requests between, so that they are all there by then.
 void ShowAsDialog(Fl_Window& window, const std::function<void()>& describe = {});
 
+// Keeps the shown dialog `window` at its own size: a window manager that puts it into full
+// screen or maximises it all the same (xfwm4 does, on any program's request, for a dialog that
+// belongs to no other window) is asked at once to take that back.
+void KeepDialogSize(Fl_Window& window);
+
 // A fixed dialog frame: a caption bar with a system menu and a close box, no minimise or
 // maximise box, for the window managers that honour Motif hints.
 void SetDialogFrameHints(Fl_Window& window);

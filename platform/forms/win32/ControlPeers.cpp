@@ -234,13 +234,15 @@ void TRadioGroupPeer::MakeButtons() {
     // WS_GROUP on the first: the arrow keys stay among these buttons. BS_NOTIFY reports the
     // focus, which the arrow keys move.
     const DWORD style = BS_RADIOBUTTON | BS_NOTIFY | (index == 0 ? WS_GROUP : 0);
-    HWND button = CreateChild(L"BUTTON", group_.Items()[index], style, 0, RECT{}, Handle(), this,
-                              FormPeer().Font());
+    // Made in its place: a move afterwards is a round of window messages (under Wine, trips to
+    // its server and the X server) for each button.
+    HWND button = CreateChild(L"BUTTON", group_.Items()[index], style, 0,
+                              FormPeer().Scale(group_.ButtonBounds(index, FormPeer().TextHeight())),
+                              Handle(), this, FormPeer().Font());
     EnableWindow(button, group_.EnabledInParents());
     FormPeer().AddHintTool(button);
     buttons_.push_back(button);
   }
-  PlaceButtons();
   ShowSelection();
 }
 

@@ -1,63 +1,68 @@
 #include "platform/forms/fltk/FltkFonts.h"
 
+#include <FL/Fl.H>
 #include <fontconfig/fontconfig.h>
 
-#include <FL/Fl.H>
 #include <map>
-
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/forms/FontStandIns.h"
 #include "platform/forms/fltk/FltkScale.h"
 
 namespace forms::fltk {
 namespace {
 
+// Fontconfig's objects, each released with its own function when its holder ends.
+template <auto Destroy>
+struct TFcRelease {
+  template <typename Object>
+  void operator()(Object* object) const {
+    Destroy(object);
+  }
+};
+using TFcPattern = std::unique_ptr<FcPattern, TFcRelease<FcPatternDestroy>>;
+using TFcObjectSet = std::unique_ptr<FcObjectSet, TFcRelease<FcObjectSetDestroy>>;
+using TFcFontSet = std::unique_ptr<FcFontSet, TFcRelease<FcFontSetDestroy>>;
+using TFcLangSet = std::unique_ptr<FcLangSet, TFcRelease<FcLangSetDestroy>>;
+
+const FcChar8* FcText(const char* text) {
+  return reinterpret_cast<const FcChar8*>(text);
+}
+
+TFcPattern FamilyPattern(const std::string& family) {
+  TFcPattern pattern(FcPatternCreate());
+  FcPatternAddString(pattern.get(), FC_FAMILY, FcText(family.c_str()));
+  return pattern;
+}
+
 bool FamilyInstalled(const std::string& family) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-  const bool installed = fonts != nullptr && fonts->nfont > 0;
-  if (fonts != nullptr) FcFontSetDestroy(fonts);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return installed;
+  const TFcObjectSet objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+  const TFcFontSet fonts(FcFontList(nullptr, FamilyPattern(family).get(), objects.get()));
+  return fonts != nullptr && fonts->nfont > 0;
 }
 
 // The family fontconfig would choose for the requested one among the faces that have Japanese,
 // if any has. The window's texts are Japanese or ASCII: without the family and its stand-in,
 // any Japanese face shows them all, where the desktop's default face would show boxes.
 std::string JapaneseFamilyFor(const std::string& family) {
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcLangSet* japanese = FcLangSetCreate();
-  FcLangSetAdd(japanese, reinterpret_cast<const FcChar8*>("ja"));
-  FcPatternAddLangSet(pattern, FC_LANG, japanese);
-  FcLangSetDestroy(japanese);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  const TFcPattern pattern = FamilyPattern(family);
+  const TFcLangSet japanese(FcLangSetCreate());
+  FcLangSetAdd(japanese.get(), FcText("ja"));
+  FcPatternAddLangSet(pattern.get(), FC_LANG, japanese.get());
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
   FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  std::string chosen;
+  const TFcPattern match(FcFontMatch(nullptr, pattern.get(), &result));
   FcLangSet* languages = nullptr;
   FcChar8* name = nullptr;
-  if (match != nullptr && FcPatternGetLangSet(match, FC_LANG, 0, &languages) == FcResultMatch &&
-      FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual &&
-      FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
-    chosen = reinterpret_cast<const char*>(name);
-  if (match != nullptr) FcPatternDestroy(match);
-  return chosen;
-}
-
-// Families that Windows programs ask for, and the free faces with the same metrics.
-const std::map<std::string, std::string>& StandIns() {
-  static const std::map<std::string, std::string> standIns{
-      {"ＭＳ Ｐゴシック", "IPAPGothic"},
-      {"MS PGothic", "IPAPGothic"},
-      {"ＭＳ ゴシック", "IPAGothic"},
-      {"MS Gothic", "IPAGothic"},
-  };
-  return standIns;
+  if (match != nullptr &&
+      FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) == FcResultMatch &&
+      FcLangSetHasLang(languages, FcText("ja")) == FcLangEqual &&
+      FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch)
+    return reinterpret_cast<const char*>(name);
+  return {};
 }
 
 // One FLTK face per requested family. Which font it names is settled only when text is first
@@ -74,16 +79,17 @@ std::map<std::string, TFace>& Faces() {
   return faces;
 }
 
+// The family itself, else its first installed stand-in (FontStandIns), else the face with
+// Japanese that fontconfig finds closest.
+std::string ChooseFamily(const std::string& family) {
+  if (FamilyInstalled(family)) return family;
+  for (const std::string_view standIn : FontStandIns(TFont{.Name = family}))
+    if (std::string name(standIn); FamilyInstalled(name)) return name;
+  return JapaneseFamilyFor(family);
+}
+
 void Settle(const std::string& family, TFace& face) {
-  std::string chosen;
-  if (FamilyInstalled(family)) {
-    chosen = family;
-  } else if (auto standIn = StandIns().find(family);
-             standIn != StandIns().end() && FamilyInstalled(standIn->second)) {
-    chosen = standIn->second;
-  } else {
-    chosen = JapaneseFamilyFor(family);
-  }
+  const std::string chosen = ChooseFamily(family);
   if (chosen.empty()) {
     Fl::set_font(face.Index, FL_HELVETICA);
   } else {

@@ -1,9 +1,10 @@
 #include "platform/forms/win32/FontChoice.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
+#include "platform/forms/FontStandIns.h"
+#include "platform/forms/win32/ScreenDC.h"
 #include "platform/windows/WideText.h"
 
 namespace forms::win32 {
@@ -20,9 +21,7 @@ bool Installed(const std::wstring& face) {
   query.lfCharSet = DEFAULT_CHARSET;  // any character set of that family
   face.copy(query.lfFaceName, face.size());
   bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &query, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
+  EnumFontFamiliesExW(TScreenDC().Get(), &query, NoteFound, reinterpret_cast<LPARAM>(&found), 0);
   return found;
 }
 
@@ -37,19 +36,14 @@ BYTE NativeCharset(TFontCharset charset) {
 }
 
 // The face to ask GDI for: the requested one where it is installed, else the first installed
-// of a few faces close to it (for the Japanese character set, the gothic faces that Windows of
-// any language may have, and the IPA gothic of a Linux system under Wine), else the face of
-// the system's message font.
+// of its stand-ins (FontStandIns: for the Japanese gothics, the ones Windows of any language may
+// have, and the IPA gothic of a Linux system under Wine), else the face of the system's message
+// font.
 std::wstring ChooseFontFace(const TFont& font) {
   const std::wstring requested = Widen(font.Name);
   if (Installed(requested)) return requested;
-  if (font.Charset == TFontCharset::ShiftJis) {
-    // The English name of the proportional gothic first: Windows outside Japan knows it by that.
-    static constexpr std::array<const wchar_t*, 5> JapaneseGothics{
-        L"MS PGothic", L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"IPAPGothic"};
-    for (const wchar_t* face : JapaneseGothics)
-      if (Installed(face)) return face;
-  }
+  for (const std::string_view face : FontStandIns(font))
+    if (std::wstring wide = Widen(face); Installed(wide)) return wide;
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
@@ -59,10 +53,10 @@ std::wstring ChooseFontFace(const TFont& font) {
 
 }  // namespace
 
-HFONT CreateFormFont(const TFont& font, int dpi) {
+HFONT CreateFormFont(const TFont& font, const TScale& scale) {
   LOGFONTW request{};
-  request.lfHeight =
-      font.Height < 0 ? -MulDiv(-font.Height, dpi, 96) : MulDiv(font.Height, dpi, 96);
+  // The sign keeps its meaning: negative, the character height; positive, the cell height.
+  request.lfHeight = font.Height < 0 ? -scale.Pixels(-font.Height) : scale.Pixels(font.Height);
   request.lfWeight = FW_NORMAL;
   request.lfCharSet = NativeCharset(font.Charset);
   request.lfOutPrecision = OUT_DEFAULT_PRECIS;

@@ -8,17 +8,15 @@
 #include "platform/forms/win32/ApplicationWindow.h"
 #include "platform/forms/win32/FontChoice.h"
 #include "platform/forms/win32/PendingException.h"
+#include "platform/forms/win32/ScreenDC.h"
 #include "platform/sysutils.h"
 #include "platform/windows/WideText.h"
 
 namespace forms::win32 {
 namespace {
 
-int ScreenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : 96;
+TScale ScreenScale() {
+  return TScale(GetDeviceCaps(TScreenDC().Get(), LOGPIXELSY));
 }
 
 TOOLINFOW ToolFor(HWND owner, HWND window) {
@@ -55,7 +53,8 @@ const wchar_t* TWin32FormPeer::ClassName() {
   return L"CorvantaForm";
 }
 
-TWin32FormPeer::TWin32FormPeer(TForm& form) : TNativePeer(form), form_(form), dpi_(ScreenDpi()) {
+TWin32FormPeer::TWin32FormPeer(TForm& form)
+    : TNativePeer(form), form_(form), scale_(ScreenScale()) {
   ApplyFont();
   RECT frame{0, 0, Scale(form.ClientWidth()), Scale(form.ClientHeight())};
   AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
@@ -97,13 +96,13 @@ DWORD TWin32FormPeer::ExStyle() const {
 }
 
 RECT TWin32FormPeer::Scale(const TRect& bounds) const {
-  return RECT{Scale(bounds.Left), Scale(bounds.Top), Scale(bounds.Left + bounds.Width),
-              Scale(bounds.Top + bounds.Height)};
+  const TRect scaled = scale_.Pixels(bounds);
+  return RECT{scaled.Left, scaled.Top, scaled.Left + scaled.Width, scaled.Top + scaled.Height};
 }
 
 void TWin32FormPeer::ApplyFont() {
   HFONT previous = font_;
-  font_ = CreateFormFont(form_.Font(), dpi_);
+  font_ = CreateFormFont(form_.Font(), scale_);
   if (previous != nullptr) DeleteObject(previous);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/Scale.h"
 #include "platform/forms/win32/NativePeer.h"
 
 namespace forms::win32 {
@@ -24,8 +25,8 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
 
   HFONT Font() const { return font_; }
   // Layout pixels to screen pixels, and back.
-  int Scale(int value) const { return MulDiv(value, dpi_, 96); }
-  int Unscale(int value) const { return MulDiv(value, 96, dpi_); }
+  int Scale(int value) const { return scale_.Pixels(value); }
+  int Unscale(int value) const { return scale_.Layout(value); }
   RECT Scale(const TRect& bounds) const;
   // The height of a line of text that the layout was designed for, in layout pixels. A face
   // chosen in place of the requested one may have taller lines, but the layout keeps its own.
@@ -50,7 +51,7 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   const wchar_t* HintAtCursor();
 
   TForm& form_;
-  int dpi_ = 96;
+  TScale scale_;
   HFONT font_ = nullptr;
   HWND tooltip_ = nullptr;
   std::wstring hintText_;

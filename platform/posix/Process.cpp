@@ -9,7 +9,6 @@
 //
 // The last-error value holds an errno value on failure.
 
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -26,6 +25,7 @@
 #include "platform/posix/LastError.h"
 #include "platform/posix/ProgramInterpreter.h"
 #include "platform/posix/ServiceErrors.h"
+#include "platform/posix/StandardDescriptors.h"
 #include "platform/posix/Win32ApiPosix.h"
 
 extern char** environ;
@@ -43,21 +43,16 @@ bool IsSupportedCall(LPCSTR applicationName, LPSTR commandLine, BOOL inheritHand
 }
 
 // The child keeps descriptors 0, 1 and 2 only: nothing the launcher holds open (the display
-// connection, files) leaks into it. Each of the three that the launcher itself lacks (started
-// from a desktop entry or a service with them closed) is /dev/null in the child, so that the
-// emulator's first open file does not become its standard input or output. Its signal mask is
-// empty and every signal has its default action, whatever the launcher blocked or ignored,
-// since exec would hand those on.
+// connection, files) leaks into it. The three are whole in the launcher before each start
+// (OpenMissingStandardDescriptors), so that the emulator's first open file does not become its
+// standard input or output. Its signal mask is empty and every signal has its default action,
+// whatever the launcher blocked or ignored, since exec would hand those on.
 class TSpawnSetup {
  public:
   TSpawnSetup() {
     posix_spawn_file_actions_init(&actions_);
     posix_spawnattr_init(&attributes_);
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO && error_ == 0; ++fd)
-      if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
-        error_ = posix_spawn_file_actions_addopen(&actions_, fd, "/dev/null", O_RDWR, 0);
-    if (error_ == 0)
-      error_ = posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+    error_ = posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
     sigset_t none, all;
     sigemptyset(&none);
     sigfillset(&all);
@@ -115,6 +110,7 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
   const auto path = FindExecutable(arguments.front(), ExecutableSearchDirectories());
   if (!path) return Fail(ENOENT);
 
+  OpenMissingStandardDescriptors();
   pid_t pid = 0;
   if (const int error = TSpawnSetup().Spawn(*path, arguments, pid); error != 0) {
     // The program is there, so a missing file is the interpreter it names: say which.

@@ -1,4 +1,4 @@
-#include "platform/forms/win32/NativePeer.h"
+#include "platform/forms/windows/NativePeer.h"
 
 namespace forms::win32 {
 

@@ -1,14 +1,14 @@
-#include "platform/forms/win32/FormPeer.h"
+#include "platform/forms/windows/FormPeer.h"
 
 #include <commctrl.h>
 
 #include <exception>
 
 #include "platform/SystemError.h"
-#include "platform/forms/win32/ApplicationWindow.h"
-#include "platform/forms/win32/FontChoice.h"
-#include "platform/forms/win32/PendingException.h"
-#include "platform/forms/win32/ScreenDC.h"
+#include "platform/forms/windows/ApplicationWindow.h"
+#include "platform/forms/windows/FontChoice.h"
+#include "platform/forms/windows/PendingException.h"
+#include "platform/forms/windows/ScreenDC.h"
 #include "platform/sysutils.h"
 #include "platform/windows/WideText.h"
 

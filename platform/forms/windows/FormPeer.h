@@ -7,7 +7,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/Scale.h"
-#include "platform/forms/win32/NativePeer.h"
+#include "platform/forms/windows/NativePeer.h"
 
 namespace forms::win32 {
 

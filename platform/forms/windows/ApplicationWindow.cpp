@@ -1,7 +1,7 @@
-#include "platform/forms/win32/ApplicationWindow.h"
+#include "platform/forms/windows/ApplicationWindow.h"
 
 #include "platform/forms/Forms.h"
-#include "platform/forms/win32/NativePeer.h"
+#include "platform/forms/windows/NativePeer.h"
 #include "platform/windows/WideText.h"
 #include "resources/ResourceIds.h"
 

@@ -1,4 +1,4 @@
-#include "platform/forms/win32/ControlPeers.h"
+#include "platform/forms/windows/ControlPeers.h"
 
 #include <commctrl.h>
 
@@ -6,7 +6,7 @@
 
 #include "platform/SystemError.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/win32/FormPeer.h"
+#include "platform/forms/windows/FormPeer.h"
 #include "platform/sysutils.h"
 #include "platform/windows/WideText.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/StdCtrls.h"
-#include "platform/forms/win32/NativePeer.h"
+#include "platform/forms/windows/NativePeer.h"
 
 namespace forms::win32 {
 

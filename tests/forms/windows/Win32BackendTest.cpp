@@ -18,8 +18,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/StdCtrls.h"
-#include "platform/forms/win32/MessageLoop.h"
-#include "platform/forms/win32/NativePeer.h"
+#include "platform/forms/windows/MessageLoop.h"
+#include "platform/forms/windows/NativePeer.h"
 #include "platform/sysutils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/forms/win32/PendingException.h"
+#include "platform/forms/windows/PendingException.h"
 
 namespace forms::win32 {
 namespace {

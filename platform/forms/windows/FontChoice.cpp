@@ -1,10 +1,10 @@
-#include "platform/forms/win32/FontChoice.h"
+#include "platform/forms/windows/FontChoice.h"
 
 #include <algorithm>
 #include <string>
 
 #include "platform/forms/FontStandIns.h"
-#include "platform/forms/win32/ScreenDC.h"
+#include "platform/forms/windows/ScreenDC.h"
 #include "platform/windows/WideText.h"
 
 namespace forms::win32 {

@@ -1,10 +1,10 @@
-#include "platform/forms/win32/MessageLoop.h"
+#include "platform/forms/windows/MessageLoop.h"
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/NativeFocus.h"
-#include "platform/forms/win32/ControlPeers.h"
-#include "platform/forms/win32/FormPeer.h"
-#include "platform/forms/win32/PendingException.h"
+#include "platform/forms/windows/ControlPeers.h"
+#include "platform/forms/windows/FormPeer.h"
+#include "platform/forms/windows/PendingException.h"
 
 namespace forms::win32 {
 namespace {

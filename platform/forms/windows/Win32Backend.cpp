@@ -5,9 +5,9 @@
 #include <commctrl.h>
 
 #include "platform/forms/Backend.h"
-#include "platform/forms/win32/ControlPeers.h"
-#include "platform/forms/win32/FormPeer.h"
-#include "platform/forms/win32/MessageLoop.h"
+#include "platform/forms/windows/ControlPeers.h"
+#include "platform/forms/windows/FormPeer.h"
+#include "platform/forms/windows/MessageLoop.h"
 #include "platform/windows/WideText.h"
 
 namespace forms::backend {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/forms/Graphics.h"
 #include "platform/forms/Peer.h"
 
 class TButton;
@@ -32,8 +33,10 @@ std::unique_ptr<TControlPeer> CreatePeer(TListBox& control);
 std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control);
 
 // The application's error box: caption, text, the stop icon and one OK button; modal to every
-// window of the application; returns when it has been dismissed.
-void ShowErrorBox(const std::string& caption, const std::string& text);
+// window of the application; returns when it has been dismissed. A box of the backend's own
+// drawing writes in `font`, the application's window font; the system's own box, in the
+// system's.
+void ShowErrorBox(const std::string& caption, const std::string& text, const TFont& font);
 
 // Processes the user's input until `mainForm` has been closed. The form is shown already.
 void RunMessageLoop(TForm& mainForm);

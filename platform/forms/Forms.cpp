@@ -107,7 +107,10 @@ void TApplication::DiscardPendingInput() {
 }
 
 void TApplication::ShowException(const Exception& error) {
-  forms::backend::ShowErrorBox(title_, ErrorBoxText(error));
+  // The main form's font, which its texts (Japanese among them) were chosen for; before there
+  // is one, the default request, for which the backend finds a face all the same.
+  forms::backend::ShowErrorBox(title_, ErrorBoxText(error),
+                               mainForm_ != nullptr ? mainForm_->Font() : TFont{});
 }
 
 void TApplication::HandleException(const Exception& error) {

@@ -148,9 +148,9 @@ void Initialize() {
   Fl::event_dispatch(Dispatch);
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
+void ShowErrorBox(const std::string& caption, const std::string& text, const TFont& font) {
   fltk::TTooltip::Leave();
-  fltk::ShowFltkErrorBox(caption, text);
+  fltk::ShowFltkErrorBox(caption, text, font);
 }
 
 void DiscardPendingInput() {

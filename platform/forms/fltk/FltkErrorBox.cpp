@@ -112,14 +112,14 @@ std::string ErrorBoxCopyText(const std::string& caption, const std::string& text
 
 }  // namespace
 
-void ShowFltkErrorBox(const std::string& caption, const std::string& text) {
+void ShowFltkErrorBox(const std::string& caption, const std::string& text, const TFont& textFont) {
   // The window that was active, and its control with the focus, get the keyboard back after the
   // box: the user goes on where they were, without a window manager's help.
   Fl_Widget* focus = Fl::focus();
   Fl_Window* active = focus != nullptr ? focus->top_window() : nullptr;
   Fl_Widget_Tracker focusAlive(focus);
   Fl_Widget_Tracker activeAlive(active);
-  const TFltkFont font = ResolveFont(TFont{.Name = "ＭＳ Ｐゴシック", .Height = -12});
+  const TFltkFont font = ResolveFont(textFont);
   SettleFonts();
   fl_font(font.Face, font.Size);
   const TScale& scale = DisplayScale();

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "platform/forms/Graphics.h"
+
 namespace forms::fltk {
 
-void ShowFltkErrorBox(const std::string& caption, const std::string& text);
+void ShowFltkErrorBox(const std::string& caption, const std::string& text, const TFont& font);
 
 }  // namespace forms::fltk

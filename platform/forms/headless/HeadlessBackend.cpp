@@ -27,7 +27,7 @@ std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup&) {
   return nullptr;
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
+void ShowErrorBox(const std::string& caption, const std::string& text, const TFont&) {
   std::cerr << caption << ": " << text << '\n';
 }
 

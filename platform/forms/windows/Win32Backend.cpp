@@ -47,7 +47,7 @@ std::unique_ptr<TControlPeer> CreatePeer(TRadioGroup& control) {
   return std::make_unique<win32::TRadioGroupPeer>(control);
 }
 
-void ShowErrorBox(const std::string& caption, const std::string& text) {
+void ShowErrorBox(const std::string& caption, const std::string& text, const TFont&) {
   // Owned by the active window, which it disables while it is open and activates again after;
   // with none, every window of the program waits for it.
   HWND owner = GetActiveWindow();

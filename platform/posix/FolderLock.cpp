@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/time.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/posix/ServiceErrors.h"
@@ -18,14 +20,19 @@ namespace {
 constexpr int StorePatienceSeconds = 10;
 constexpr int ReadPatienceSeconds = 1;
 
-void Interrupt(int) {}
+// The thread waiting in flock. The timer's signal goes to whichever thread does not block it
+// (a library may run threads of its own); the handler hands it on to the waiting one.
+std::atomic<pid_t> waitingThread{0};
+
+void Interrupt(int) {
+  const pid_t waiter = waitingThread.load();
+  if (waiter != 0 && waiter != ::gettid()) ::tgkill(::getpid(), waiter, SIGALRM);
+}
 
 // A blocking flock, which the system hands on to its waiters in turn as each holder lets go (a
 // waiter that only tried now and then could wait for ever behind two programs storing by turns),
 // ended after `seconds` by a one-shot timer, as flock(1) -w does: SIGALRM, without SA_RESTART,
 // ends the wait with EINTR. The process's own SIGALRM handling, mask and timer are put back.
-// The timer is the process's: the programs that store (the launcher, the stand-in) store from
-// their one thread.
 int WaitForLock(int fd, int operation, int seconds) {
   struct sigaction interrupt {
   }, previousAction;
@@ -37,6 +44,7 @@ int WaitForLock(int fd, int operation, int seconds) {
   itimerval timer{}, previousTimer;
   timer.it_value.tv_sec = seconds;
 
+  waitingThread = ::gettid();
   ::sigaction(SIGALRM, &interrupt, &previousAction);
   ::pthread_sigmask(SIG_UNBLOCK, &alarm, &previousMask);
   ::setitimer(ITIMER_REAL, &timer, &previousTimer);
@@ -45,6 +53,7 @@ int WaitForLock(int fd, int operation, int seconds) {
   ::setitimer(ITIMER_REAL, &previousTimer, nullptr);
   ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
   ::sigaction(SIGALRM, &previousAction, nullptr);
+  waitingThread = 0;
   return error;
 }
 

@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SystemError.h"
@@ -132,9 +135,20 @@ TEST(ConcurrentStores, ALockThatIsNeverReleasedRefusesTheStoreAndLetsTheReadThro
   ASSERT_GE(folder, 0);
   ASSERT_EQ(::flock(folder, LOCK_EX), 0);
 
-  EXPECT_FALSE(Store(file, "sound", "soundcard", "3"));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_posix::ErrorFileLocked));
-  EXPECT_EQ(SystemErrorMessage(GetLastError()), "Locked by another program");
+  // The store runs on a thread of its own while this one waits: the timer's signal, which the
+  // system may give to either, must still end the store's wait.
+  auto refused = std::async(std::launch::async, [&] {
+    const bool stored = Store(file, "sound", "soundcard", "3");
+    return std::pair(stored, GetLastError());
+  });
+  if (refused.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ::close(folder);  // lets the store through, so that the test ends
+    FAIL() << "the store still waits for the lock";
+  }
+  const auto [stored, error] = refused.get();
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(error, static_cast<DWORD>(platform_posix::ErrorFileLocked));
+  EXPECT_EQ(SystemErrorMessage(error), "Locked by another program");
   char text[32];
   const DWORD length =
       GetPrivateProfileStringA("keys", "down", "", text, sizeof text, file.c_str());

@@ -1,8 +1,10 @@
 // Measures a GUI program's start-up on the current display:
-//   map-timer PROGRAM
+//   map-timer [--name PREFIX] PROGRAM [ARGUMENT...]
 // starts PROGRAM, prints the milliseconds from its exec to the mapping of its first top-level
-// window, then, after a second of idling, its resident memory in kB and the part of it that is
-// pages of font files (clean, shared, and as many as the glyphs on screen need); then ends it.
+// window (with --name, of the first whose name starts with PREFIX, override-redirect or not: a
+// program under Wine may map other windows first, and the time to its own is what counts), then,
+// after a second of idling, its resident memory in kB and the part of it that is pages of font
+// files (clean, shared, and as many as the glyphs on screen need); then ends it.
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -49,11 +52,49 @@ long FontFileKb(pid_t pid) {
   return kb;
 }
 
+// The window's name, as the window manager would read it; empty where it has none yet.
+std::string WindowName(Display* display, Window window) {
+  for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 256, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      std::string name(reinterpret_cast<const char*>(data), count);
+      XFree(data);
+      if (!name.empty()) return name;
+    }
+  }
+  return {};
+}
+
+// Milliseconds on a processor of all the process's threads so far (schedstat: nanoseconds).
+double CpuMs(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  double ns = 0;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double run = 0;
+    if (schedstat >> run) ns += run;
+  }
+  return ns / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: map-timer PROGRAM\n");
+  std::string namePrefix;
+  int first = 1;
+  if (argc > 3 && std::string(argv[1]) == "--name") {
+    namePrefix = argv[2];
+    first = 3;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: map-timer [--name PREFIX] PROGRAM [ARGUMENT...]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -64,23 +105,28 @@ int main(int argc, char** argv) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
 
-  char* args[] = {argv[1], nullptr};
+  char** args = argv + first;
   pid_t pid = 0;
   const auto start = std::chrono::steady_clock::now();
-  if (posix_spawn(&pid, argv[1], nullptr, nullptr, args, environ) != 0) {
+  if (posix_spawn(&pid, argv[first], nullptr, nullptr, args, environ) != 0) {
     std::perror("map-timer: posix_spawn");
     return 2;
   }
   double mappedMs = -1;
+  double cpuMs = -1;
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
   while (mappedMs < 0) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && !event.xmap.override_redirect) {
+      // Wine draws its own frames where no window manager runs, on override-redirect windows:
+      // with a name to look for, those count too.
+      if (event.type == MapNotify && (!event.xmap.override_redirect || !namePrefix.empty()) &&
+          WindowName(display, event.xmap.window).starts_with(namePrefix)) {
         mappedMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        cpuMs = CpuMs(pid);
         break;
       }
     }
@@ -96,7 +142,7 @@ int main(int argc, char** argv) {
   const long fonts = FontFileKb(pid);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
-  std::printf("%.1f %ld %ld\n", mappedMs, rss, fonts);
+  std::printf("%.1f %ld %ld %.1f\n", mappedMs, rss, fonts, cpuMs);
   XCloseDisplay(display);
   return 0;
 }

@@ -118,5 +118,7 @@ void TApplication::HandleException(const Exception& error) {
 }
 
 std::string ErrorBoxText(const Exception& error) {
-  return error.Message() + ".";
+  const std::string& message = error.Message();
+  if (message.ends_with(".") || message.ends_with("。")) return message;
+  return message + ".";
 }

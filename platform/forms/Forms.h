@@ -112,7 +112,7 @@ class TApplication : public TComponent {
   // program was busy and not listening.
   void DiscardPendingInput();
 
-  // The error box: caption Title, text the message and a full stop, stop icon, OK.
+  // The error box: caption Title, text the message as a sentence (ErrorBoxText), stop icon, OK.
   void ShowException(const Exception& error);
   // What the message dispatch does with an Exception that left an event handler: OnException
   // if set, else ShowException.
@@ -131,7 +131,9 @@ class TApplication : public TComponent {
 
 extern TApplication* const Application;
 
-// The text of the error box for `error`: its message followed by a full stop, always.
+// The text of the error box for `error`: its message as one sentence, with a full stop added
+// unless it ends with one already ("." or the Japanese "。", as the system's own reasons do on
+// a Japanese Windows).
 std::string ErrorBoxText(const Exception& error);
 
 // Runs the reaction to one user action. An Exception that leaves it goes to

@@ -9,15 +9,21 @@
 
 namespace {
 
-TEST(ApplicationTest, ErrorBoxTextAlwaysEndsWithAnAddedFullStop) {
+TEST(ApplicationTest, ErrorBoxTextEndsWithOneFullStop) {
   struct Case {
     const char* message;
     const char* text;
   };
-  for (Case c : {Case{"Cannot create file", "Cannot create file."},
-                 Case{"Access denied.", "Access denied.."}, Case{"", "."},
-                 Case{"Zeile 1\nZeile 2", "Zeile 1\nZeile 2."}}) {
-    EXPECT_EQ(ErrorBoxText(Exception(c.message)), c.text);
+  for (Case c :
+       {Case{"Cannot create file", "Cannot create file."}, Case{"Access denied.", "Access denied."},
+        Case{"", "."}, Case{"Zeile 1\nZeile 2", "Zeile 1\nZeile 2."},
+        // The system's reason on a Japanese Windows ends with the ideographic stop.
+        Case{"C:\\ゲーム\\corvanta.ini に書き込めません: アクセスが拒否されました。",
+             "C:\\ゲーム\\corvanta.ini に書き込めません: アクセスが拒否されました。"},
+        // Other sentence ends, and a stop that is not the last character, are no stop.
+        Case{"Is it there?", "Is it there?."}, Case{"a.b.c", "a.b.c."},
+        Case{"ゲーム。 ", "ゲーム。 ."}}) {
+    EXPECT_EQ(ErrorBoxText(Exception(c.message)), c.text) << c.message;
   }
 }
 

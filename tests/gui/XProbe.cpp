@@ -1,6 +1,6 @@
 // Reads what the X server knows about top-level windows, for the tests on a real display.
 //   xprobe windows      one line per mapped top-level window: id x y width height override name
-//   xprobe hints ID     the window's size limits, Motif frame hints, icon size and class
+//   xprobe hints ID     the window's size limits, Motif frame hints, icon size, class and type
 //   xprobe names ID     the window's names: WM_NAME, _NET_WM_NAME, WM_ICON_NAME, _NET_WM_ICON_NAME
 //   xprobe focus        the window that has the keyboard focus (0x0 for none, 0x1 for the root)
 //   xprobe close ID     asks the window to close, as a window manager's close box does
@@ -76,6 +76,15 @@ int Hints(Display* d, Window w) {
   if (items >= 2) {
     const long* v = reinterpret_cast<const long*>(icon.data());
     std::printf("icon %ldx%ld\n", v[0], v[1]);
+  }
+  std::vector<unsigned char> types =
+      Property(d, w, "_NET_WM_WINDOW_TYPE", nullptr, nullptr, &items);
+  for (unsigned long i = 0; i < items; ++i) {
+    char* name = XGetAtomName(d, reinterpret_cast<const Atom*>(types.data())[i]);
+    if (name != nullptr) {
+      std::printf("type %s\n", name);
+      XFree(name);
+    }
   }
   XClassHint hint;
   if (XGetClassHint(d, w, &hint)) {

@@ -2,7 +2,8 @@
 # The window at the display's scale: with the X resource Xft.dpi set as desktops set it (none,
 # 144 for 150 %, 192 for 200 %), the client area, the controls' edges and the text grow by
 # dpi/96, rounded so that controls that meet at 96 dpi still meet and those on the window's edge
-# stay on it; the hint still follows the pointer across the scaled controls. Saves the
+# stay on it; captions are clipped to their controls; the hint still follows the pointer across
+# the scaled controls. Saves the
 # screenshots to $SCREENSHOT_DIR/window-DPI.png if set.
 source "$(dirname "$0")/lib.sh"
 : "${LAUNCHER:?}"
@@ -40,6 +41,14 @@ for dpi in 96 144 192; do
   expect_eq "$(pixel $(S 200) $(S 248))" "srgb(245,245,245)" "$dpi dpi: Play!!'s top edge"
   expect_eq "$(pixel $(($(S 417) - 1)) $(S 264))" "srgb(0,0,0)" "$dpi dpi: Play!! on the right edge"
   expect_eq "$(pixel $(S 200) $(($(S 281) - 1)))" "srgb(0,0,0)" "$dpi dpi: Play!! on the bottom edge"
+  # Every control clips its caption to itself, as a native one does: "Ultrasound Max (CS4231
+  # Code)", wider than its radio button (136..319 x 57..68), is cut at the button's edge and
+  # neither crosses SoundCard's frame (its lines at 319 and 320) nor reaches the gap before
+  # Sound Emu (321..327): only the window's face and the frame's two greys are there.
+  band="$(($(S 328) - $(S 319)))x$(($(S 68) - $(S 57)))+$(S 319)+$(S 57)"
+  expect_eq "$(convert "$shot" -crop "$band" +repage -depth 8 -format %c histogram:info:- |
+    grep -o '#[0-9A-F]\{6\}' | sort -u | paste -sd' ')" "#555555 #C0C0C0 #FFFFFF" \
+    "$dpi dpi: the long SoundCard item ends within its button"
   [[ -n "${SCREENSHOT_DIR:-}" ]] && cp "$shot" "$SCREENSHOT_DIR/window-$dpi.png"
 
   # The Resolution group's hint, over its scaled place, in a font of the scaled height.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The launcher's window on a real display: caption, client size, place, frame hints, icon, the
-# application's name on its task-bar entry; it
-# closes with exit code 0 and leaves nothing behind. Saves a screenshot to $SCREENSHOT if set.
+# The launcher's window on a real display: caption, client size, place, frame hints, window type,
+# icon, the application's name on its task-bar entry; it closes with exit code 0 and leaves
+# nothing behind. Saves a screenshot to $SCREENSHOT if set.
 source "$(dirname "$0")/lib.sh"
 : "${LAUNCHER:?}"
 
@@ -21,6 +21,8 @@ grep -qx "max 417x281" <<<"$hints" || fail "no fixed maximum size: resizable"
 # Move and close only; border, title and system menu; no minimise or maximise box.
 grep -qx "motif flags=3 functions=36 decorations=26" <<<"$hints" || fail "no dialog frame hints"
 grep -qx "icon 32x32" <<<"$hints" || fail "no 32 x 32 window icon"
+# A dialog to the window manager, which then offers it no full screen and no maximising.
+expect_eq "$(grep '^type ' <<<"$hints")" "type _NET_WM_WINDOW_TYPE_DIALOG" "window type"
 
 # The task bar and the icon name the application; the caption stays the window's own.
 names=$("$XPROBE" names "$id")

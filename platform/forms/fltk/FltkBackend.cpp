@@ -58,10 +58,26 @@ bool StartsAction(int event) {
   }
 }
 
+// The hint where the pointer is now, asked of the display: none where it is not over `window`.
+std::string HintAtPointer(const TForm& form, Fl_Window& window) {
+  if (!window.shown()) return {};
+  ::Window root = 0;
+  ::Window child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int buttons = 0;
+  if (!XQueryPointer(fl_display, fl_xid(&window), &root, &child, &rootX, &rootY, &x, &y, &buttons))
+    return {};
+  if (x < 0 || y < 0 || x >= window.w() || y >= window.h()) return {};
+  return form.HintAt(fltk::DisplayScale().Layout(x), fltk::DisplayScale().Layout(y));
+}
+
 // Every event passes here first: the hint follows the pointer, Tab goes by the form's Tab order
 // rather than by FLTK's widget order.
 int Dispatch(int event, Fl_Window* window) {
   if (discardingInput && StartsAction(event)) return 1;
+  // FLTK tells that the pointer left its last window without naming one.
+  if (event == FL_LEAVE && (window == nullptr || FormOf(window) != nullptr))
+    fltk::TTooltip::Leave();
   TForm* form = Fl::modal() == nullptr || Fl::modal() == window ? FormOf(window) : nullptr;
   if (form != nullptr) {
     switch (event) {
@@ -69,10 +85,8 @@ int Dispatch(int event, Fl_Window* window) {
       case FL_MOVE:
         fltk::TTooltip::PointerAt(form->HintAt(fltk::DisplayScale().Layout(Fl::event_x()),
                                                fltk::DisplayScale().Layout(Fl::event_y())),
-                                  form->Font());
-        break;
-      case FL_LEAVE:
-        fltk::TTooltip::Leave();
+                                  form->Font(),
+                                  [form, window] { return HintAtPointer(*form, *window); });
         break;
       case FL_PUSH:
       case FL_KEYBOARD:

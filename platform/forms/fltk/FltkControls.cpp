@@ -4,11 +4,15 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/fl_draw.H>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/ExtCtrls.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/ListNavigation.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/fltk/FltkFrame.h"
 #include "platform/forms/fltk/FltkPeer.h"
@@ -17,17 +21,37 @@
 namespace forms::fltk {
 namespace {
 
+using forms::ListRowForKey;
+using forms::ListRowForTypedText;
+using forms::TListKey;
+
 template <typename Peer>
 void CallBack(Fl_Widget* widget, void (Peer::*action)()) {
   auto* peer = static_cast<Peer*>(widget->user_data());
   DeliverUserEvent([&] { (peer->*action)(); });
 }
 
+// A widget that draws nothing outside its bounds, as a native control clips its caption to
+// itself: a caption longer than the control is cut at its edge rather than drawn over the frame
+// or the control beside it.
+template <typename Widget>
+class TClipped : public Widget {
+ public:
+  using Widget::Widget;
+
+ protected:
+  void draw() override {
+    fl_push_clip(this->x(), this->y(), this->w(), this->h());
+    Widget::draw();
+    fl_pop_clip();
+  }
+};
+
 // A push button that Enter presses while it has the focus, as Space does: the way a focused
 // button works on every desktop.
-class TPushButton final : public Fl_Button {
+class TPushButton final : public TClipped<Fl_Button> {
  public:
-  TPushButton() : Fl_Button(0, 0, 0, 0) {}
+  TPushButton() : TClipped<Fl_Button>(0, 0, 0, 0) {}
 
  protected:
   int handle(int event) override {
@@ -36,7 +60,7 @@ class TPushButton final : public Fl_Button {
       do_callback();
       return 1;
     }
-    return Fl_Button::handle(event);
+    return TClipped<Fl_Button>::handle(event);
   }
 };
 
@@ -55,7 +79,7 @@ class TButtonPeer final : public TFltkPeer {
 class TCheckBoxPeer final : public TFltkPeer {
  public:
   explicit TCheckBoxPeer(TCheckBox& box)
-      : TFltkPeer(box, new Fl_Check_Button(0, 0, 0, 0)), box_(box) {
+      : TFltkPeer(box, new TClipped<Fl_Check_Button>(0, 0, 0, 0)), box_(box) {
     // A flat box of the window's colour, so that the focus frame is wiped when it goes.
     Widget()->box(FL_FLAT_BOX);
     Widget()->callback([](Fl_Widget* w, void*) { CallBack(w, &TCheckBoxPeer::Clicked); }, this);
@@ -73,8 +97,43 @@ class TCheckBoxPeer final : public TFltkPeer {
   TCheckBox& box_;
 };
 
+// The list key that the event being handled is, if any: Home, End, Page Up, Page Down, without
+// Ctrl, Alt or Meta (the keypad's too, while they type no digit).
+std::optional<TListKey> ListKeyEvent(int event) {
+  if (event != FL_KEYBOARD || (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0) return {};
+  const int key = Fl::event_key();
+  if (key >= FL_KP && key <= FL_KP_Last && Fl::event_length() > 0) return {};
+  switch (key) {
+    case FL_Home:
+    case FL_KP + '7':
+      return TListKey::Home;
+    case FL_End:
+    case FL_KP + '1':
+      return TListKey::End;
+    case FL_Page_Up:
+    case FL_KP + '9':
+      return TListKey::PageUp;
+    case FL_Page_Down:
+    case FL_KP + '3':
+      return TListKey::PageDown;
+  }
+  return {};
+}
+
+// The text that the key being handled types, if it types one and nothing else: no control
+// character, no Ctrl, Alt or Meta held.
+std::string_view TypedText(int event) {
+  if (event != FL_KEYBOARD || (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0) return {};
+  const std::string_view text(Fl::event_text(), static_cast<std::size_t>(Fl::event_length()));
+  if (text.empty() || static_cast<unsigned char>(text.front()) < 0x20 || text.front() == 0x7F)
+    return {};
+  return text;
+}
+
 // A list whose lines are exactly as high as the font; a double click is reported on the second
-// press, after the press has selected the line under the pointer.
+// press, after the press has selected the line under the pointer. Besides the arrow keys, which
+// FLTK's list has, Home, End, the page keys and typed letters move the selection, as they do in
+// a Windows list box; each is a selection by the user, as a click is.
 class TListWidget final : public Fl_Hold_Browser {
  public:
   TListWidget(TListBox& list) : Fl_Hold_Browser(0, 0, 0, 0), list_(list) {
@@ -87,6 +146,18 @@ class TListWidget final : public Fl_Hold_Browser {
  protected:
   int item_height(void*) const override { return lineHeight; }
   int handle(int event) override {
+    if (const std::optional<TListKey> key = ListKeyEvent(event)) {
+      int x, y, w, h;
+      bbox(x, y, w, h);
+      const int pageRows = lineHeight > 0 ? h / lineHeight : 1;
+      SelectByKeyboard(
+          ListRowForKey(*key, list_.ItemIndex(), topline() - 1, pageRows, list_.Items().Count()));
+      return 1;
+    }
+    if (const std::string_view typed = TypedText(event); !typed.empty()) {
+      SelectByKeyboard(ListRowForTypedText(list_.Items(), list_.ItemIndex(), typed));
+      return 1;
+    }
     const int handled = Fl_Hold_Browser::handle(event);
     if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() > 0) {
       Fl::event_clicks(0);  // a third press starts a new pair
@@ -96,6 +167,12 @@ class TListWidget final : public Fl_Hold_Browser {
   }
 
  private:
+  void SelectByKeyboard(int row) {
+    if (row < 0) return;
+    DeliverUserEvent([&] { list_.UserSelect(row); });
+    if (list_.ItemIndex() >= 0) make_visible(list_.ItemIndex() + 1);
+  }
+
   TListBox& list_;
 };
 
@@ -211,7 +288,7 @@ class TRadioGroupPeer final : public TFltkPeer {
       const TRect inside = group_.ButtonBounds(i, TextHeight());
       const TRect r = DisplayScale().Pixels(
           {origin.Left + inside.Left, origin.Top + inside.Top, inside.Width, inside.Height});
-      auto* button = new Fl_Round_Button(r.Left, r.Top, r.Width, r.Height);
+      auto* button = new TClipped<Fl_Round_Button>(r.Left, r.Top, r.Width, r.Height);
       button->type(FL_RADIO_BUTTON);
       button->box(FL_FLAT_BOX);
       button->copy_label(group_.Items()[i].c_str());

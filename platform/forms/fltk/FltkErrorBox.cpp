@@ -4,9 +4,14 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/Graphics.h"
+#include "platform/forms/TextWrap.h"
 #include "platform/forms/fltk/FltkDialogPlace.h"
 #include "platform/forms/fltk/FltkErrorBox.h"
 #include "platform/forms/fltk/FltkFonts.h"
@@ -16,12 +21,16 @@
 namespace forms::fltk {
 namespace {
 
+using forms::WrapText;
+
 // Layout pixels, scaled with the display.
 constexpr int Margin = 12;
 constexpr int IconSize = 32;
 constexpr int ButtonW = 75;
 constexpr int ButtonH = 23;
 constexpr int MaxTextW = 560;
+// What a window manager's caption bar and borders may take of the screen's height.
+constexpr int FrameAllowance = 40;
 
 // The stop sign: a red disc with a white cross.
 class TStopIcon final : public Fl_Widget {
@@ -44,22 +53,28 @@ class TStopIcon final : public Fl_Widget {
   }
 };
 
-// Plain text: '@' and '&' are characters like any other.
+// Plain text in the lines it was broken into: '@' and '&' are characters like any other.
 class TText final : public Fl_Widget {
  public:
-  TText(int x, int y, int w, int h, const std::string& text, TFltkFont font)
-      : Fl_Widget(x, y, w, h), text_(text), font_(font) {}
+  TText(int x, int y, int w, int h, std::vector<std::string> lines, TFltkFont font)
+      : Fl_Widget(x, y, w, h), lines_(std::move(lines)), font_(font) {}
 
  protected:
   void draw() override {
+    fl_push_clip(x(), y(), w(), h());
     fl_color(FL_BLACK);
     fl_font(font_.Face, font_.Size);
-    fl_draw(text_.c_str(), x(), y(), w(), h(),
-            FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr, 0);
+    const int lineHeight = fl_height();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      const int top = y() + static_cast<int>(i) * lineHeight;
+      fl_draw(lines_[i].c_str(), static_cast<int>(lines_[i].size()), x(),
+              top + lineHeight - fl_descent());
+    }
+    fl_pop_clip();
   }
 
  private:
-  std::string text_;
+  std::vector<std::string> lines_;
   TFltkFont font_;
 };
 
@@ -107,31 +122,41 @@ void ShowFltkErrorBox(const std::string& caption, const std::string& text) {
   const TFltkFont font = ResolveFont(TFont{.Name = "ＭＳ Ｐゴシック", .Height = -12});
   SettleFonts();
   fl_font(font.Face, font.Size);
-  int textW = 0;
-  int textH = 0;
-  fl_measure(text.c_str(), textW, textH, 0);
   const TScale& scale = DisplayScale();
   const int margin = scale.Pixels(Margin);
   const int iconSize = scale.Pixels(IconSize);
   const int buttonW = scale.Pixels(ButtonW);
   const int buttonH = scale.Pixels(ButtonH);
-  if (textW > scale.Pixels(MaxTextW)) {
-    textW = scale.Pixels(MaxTextW);
-    textH = 0;
-    fl_measure(text.c_str(), textW, textH, 0);
-  }
   const int textX = margin + iconSize + margin;
+  const int textRight = margin + scale.Pixels(4);  // room right of the text
+  const int buttonGap = scale.Pixels(14);
+  // The box fits the screen's work area: the text wraps within the width that leaves, and what
+  // no height would hold is cut (Ctrl+C still copies all of it); OK is always on the screen.
+  int workX, workY, workW, workH;
+  Fl::screen_work_area(workX, workY, workW, workH, 0);
+  const int maxTextW = std::max(1, std::min(scale.Pixels(MaxTextW), workW - textX - textRight));
+  std::vector<std::string> lines = WrapText(text, maxTextW, [](std::string_view piece) {
+    return static_cast<int>(std::ceil(fl_width(piece.data(), static_cast<int>(piece.size()))));
+  });
+  const int lineH = fl_height();
+  const int maxLines = std::max(
+      1, (workH - 2 * margin - buttonGap - buttonH - scale.Pixels(FrameAllowance)) / lineH);
+  if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
+  int textW = 0;
+  for (const std::string& line : lines)
+    textW = std::max(
+        textW, static_cast<int>(std::ceil(fl_width(line.c_str(), static_cast<int>(line.size())))));
+  const int textH = static_cast<int>(lines.size()) * lineH;
   const int textY = margin + std::max(0, (iconSize - textH) / 2);
   const int contentBottom = std::max(margin + iconSize, textY + textH);
-  const int w =
-      std::max(textX + textW + margin + scale.Pixels(4), buttonW + 2 * margin + scale.Pixels(60));
-  const int buttonY = contentBottom + scale.Pixels(14);
+  const int w = std::max(textX + textW + textRight, buttonW + 2 * margin + scale.Pixels(60));
+  const int buttonY = contentBottom + buttonGap;
   const int h = buttonY + buttonH + margin;
 
   TErrorBoxWindow box(w, h, ErrorBoxCopyText(caption, text));
   box.copy_label(caption.c_str());
   new TStopIcon(margin, margin, iconSize);
-  new TText(textX, textY, textW + scale.Pixels(4), textH, text, font);
+  new TText(textX, textY, textW + scale.Pixels(4), textH, std::move(lines), font);
   auto* ok = new Fl_Button((w - buttonW) / 2, buttonY, buttonW, buttonH, "OK");
   ok->labelfont(font.Face);
   ok->labelsize(font.Size);
@@ -139,7 +164,7 @@ void ShowFltkErrorBox(const std::string& caption, const std::string& text) {
   box.end();
   PlaceAsDialog(box, w, h);
   box.set_modal();
-  box.show();
+  ShowAsDialog(box);
   ok->take_focus();
   while (box.shown()) Fl::wait();
 

@@ -90,9 +90,11 @@ class TFormWindowPeer final : public TFormPeer {
     // The task bar and the icon show the application's name, not the window's caption.
     iconName_ = Application->Title().empty() ? form_.Caption() : Application->Title();
     window.iconlabel(iconName_.c_str());
-    window.show();
-    SetIconName(window, iconName_);
-    SetDialogFrameHints(window);
+    ShowAsDialog(window, [&] {
+      SetIconName(window, iconName_);
+      SetDialogFrameHints(window);
+    });
+    KeepDialogSize(window);
   }
 
   void Hide() override { Window()->hide(); }

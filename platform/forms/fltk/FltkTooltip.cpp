@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Window.H>
 #include <FL/fl_draw.H>
+#include <algorithm>
+#include <utility>
 
 #include "platform/forms/fltk/FltkFonts.h"
 #include "platform/forms/fltk/FltkScale.h"
@@ -51,6 +53,9 @@ class TTipWindow final : public Fl_Menu_Window {
     int y = my + Pixels(BelowPointer);
     if (x + w > sx + sw) x = sx + sw - w;
     if (y + h > sy + sh) y = my - h - Pixels(AbovePointer);
+    // Never off the screen, however small the screen or long the hint.
+    x = std::max(sx, x);
+    y = std::max(sy, std::min(y, sy + sh - h));
     resize(x, y, w, h);
     show();
     SetWindowName(*this, text_);
@@ -76,6 +81,7 @@ class TTipWindow final : public Fl_Menu_Window {
 struct TState {
   std::string hint;  // where the pointer is now
   TFont font;
+  TTooltip::THintAtPointer hintNow;
   bool suppressed = false;
   TTipWindow* window = nullptr;
 };
@@ -97,6 +103,9 @@ void Expire(void*) {
 void Appear(void*) {
   TState& state = State();
   if (state.hint.empty() || state.suppressed) return;
+  // The pointer may have left the control, or the window, without a word from the display
+  // (a grab, a window that came over it): a hint shows only where it applies.
+  if (state.hintNow && state.hintNow() != state.hint) return;
   if (state.window == nullptr) state.window = new TTipWindow;
   state.window->Open(state.hint, state.font);
   Fl::add_timeout(ShowTime, Expire);
@@ -109,8 +118,9 @@ void CancelTimers() {
 
 }  // namespace
 
-void TTooltip::PointerAt(const std::string& hint, const TFont& font) {
+void TTooltip::PointerAt(const std::string& hint, const TFont& font, THintAtPointer hintNow) {
   TState& state = State();
+  state.hintNow = std::move(hintNow);
   if (hint == state.hint) return;
   CancelTimers();
   HideWindow();
@@ -130,6 +140,7 @@ void TTooltip::Leave() {
   CancelTimers();
   HideWindow();
   State().hint.clear();
+  State().hintNow = nullptr;
   State().suppressed = false;
 }
 

@@ -162,7 +162,17 @@ TListBoxPeer::TListBoxPeer(TListBox& list)
                  WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
                  WS_EX_CLIENTEDGE),
       list_(list) {
+  SetRowHeight();
   FillItems();
+}
+
+void TListBoxPeer::SetRowHeight() {
+  // A line of the layout's text height, scaled, whatever the face chosen: the list was laid out
+  // for 23 rows of 12 pixels, and a stand-in face with taller lines (13 pixels for a height of
+  // -12 is common) would push the last rows below the edge. The list takes its row height from
+  // every font it is given, so this follows each one.
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0,
+               MAKELPARAM(FormPeer().Scale(FormPeer().TextHeight()), 0));
 }
 
 void TListBoxPeer::FillItems() {
@@ -193,6 +203,7 @@ void TListBoxPeer::Command(HWND, WORD code) {
 }
 
 void TListBoxPeer::UpdateOwn(TPeerChange change) {
+  if (change == TPeerChange::Font) SetRowHeight();
   if (change == TPeerChange::Items) FillItems();
   if (change == TPeerChange::Selection)
     SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(list_.ItemIndex()), 0);
@@ -223,13 +234,15 @@ void TRadioGroupPeer::MakeButtons() {
     // WS_GROUP on the first: the arrow keys stay among these buttons. BS_NOTIFY reports the
     // focus, which the arrow keys move.
     const DWORD style = BS_RADIOBUTTON | BS_NOTIFY | (index == 0 ? WS_GROUP : 0);
-    HWND button = CreateChild(L"BUTTON", group_.Items()[index], style, 0, RECT{}, Handle(), this,
-                              FormPeer().Font());
+    // Made in its place: a move afterwards is a round of window messages (under Wine, trips to
+    // its server and the X server) for each button.
+    HWND button = CreateChild(L"BUTTON", group_.Items()[index], style, 0,
+                              FormPeer().Scale(group_.ButtonBounds(index, FormPeer().TextHeight())),
+                              Handle(), this, FormPeer().Font());
     EnableWindow(button, group_.EnabledInParents());
     FormPeer().AddHintTool(button);
     buttons_.push_back(button);
   }
-  PlaceButtons();
   ShowSelection();
 }
 

@@ -63,6 +63,7 @@ class TListBoxPeer final : public TChildPeer {
 
  private:
   void FillItems();
+  void SetRowHeight();
   TListBox& list_;
 };
 

@@ -32,13 +32,18 @@ TOOLINFOW ToolFor(HWND owner, HWND window) {
 }
 
 // Stacks the native windows of the container and of every container inside in Tab order, which
-// is the order the dialog manager's Tab key follows.
+// is the order the dialog manager's Tab key follows. A window already in its place is left
+// alone: windows made in Tab order are stacked so from the start (a child goes below its elder
+// siblings), and each move costs a round of window messages, under Wine a trip to its server and
+// to the X server too.
 void StackInTabOrder(const TWinControl& container) {
   HWND previous = HWND_TOP;
   for (TControl* child : container.ChildrenInTabOrder()) {
     TNativePeer* peer = NativePeerOf(child);
     if (peer == nullptr) continue;
-    SetWindowPos(peer->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND above = GetWindow(peer->Handle(), GW_HWNDPREV);
+    if (above != (previous == HWND_TOP ? nullptr : previous))
+      SetWindowPos(peer->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     previous = peer->Handle();
     if (auto* inner = dynamic_cast<TWinControl*>(child)) StackInTabOrder(*inner);
   }

@@ -4,6 +4,7 @@
 //   (no argument)  the window as designed
 //   skip           no sound card selected and the Resolution group disabled
 //   throw          the Play button raises an Exception
+//   select         also reports every change of the game list's selection by the user
 #include <cstdio>
 #include <string>
 
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
     if (scenario == "skip") {
       Form1->RadioGroup1->SetItemIndex(-1);
       Form1->RadioGroup5->SetEnabled(false);
+    } else if (scenario == "select") {
+      Form1->ListBox1->OnClick = [](TObject*) {
+        std::printf("select row %d\n", Form1->ListBox1->ItemIndex());
+      };
     } else if (scenario == "throw") {
       Form1->Button1->OnClick = [](TObject*) {
         std::printf("play\n");

@@ -3,7 +3,8 @@
 //   inspect-window "Title prefix"
 // Each line holds tab-separated fields: the window class, the button kind (group, radio, check,
 // push) or "-", the text in UTF-8, "enabled" or "disabled", "checked" or "unchecked", the
-// screen rectangle as left,top,right,bottom and, for a list box, the selected row and its text.
+// screen rectangle as left,top,right,bottom and, for a list box, its row height, how many whole
+// rows its client area shows, "scrollbar" or "noscrollbar", the selected row and its text.
 // The first line is the top-level window: "window", its frame style, its title, whether it is
 // enabled, its client rectangle and its outer rectangle on the screen.
 // Exit code 1 when no visible window has such a title.
@@ -69,6 +70,13 @@ BOOL CALLBACK PrintControl(HWND window, LPARAM) {
       (button && SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED ? "checked" : "unchecked") +
       "\t" + Rect(r);
   if (lstrcmpiW(kind.c_str(), L"ListBox") == 0) {
+    const LRESULT rowHeight = SendMessageW(window, LB_GETITEMHEIGHT, 0, 0);
+    RECT inside;
+    GetClientRect(window, &inside);
+    const bool scrollBar = (GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL) != 0;
+    line += "\t" + std::to_string(rowHeight) + "\t" +
+            std::to_string(rowHeight > 0 ? (inside.bottom - inside.top) / rowHeight : 0) + "\t" +
+            (scrollBar ? "scrollbar" : "noscrollbar");
     const LRESULT row = SendMessageW(window, LB_GETCURSEL, 0, 0);
     std::wstring item;
     if (row != LB_ERR) {

@@ -14,6 +14,7 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/NativeFocus.h"
+#include "platform/forms/fltk/Accessibility.h"
 #include "platform/forms/fltk/FltkErrorBox.h"
 #include "platform/forms/fltk/FltkPeer.h"
 #include "platform/forms/fltk/FltkScale.h"
@@ -35,6 +36,7 @@ bool IsTabKey(int event) {
 void NoteFocusChange() {
   Fl_Widget* focus = Fl::focus();
   NoteNativeFocus(focus, fltk::TFltkPeer::ControlOf(focus));
+  fltk::accessibility::FocusMayHaveMoved();
 }
 
 // Set while input that waited through a busy spell is being dropped.
@@ -177,6 +179,7 @@ void DiscardPendingInput() {
 }
 
 void RunMessageLoop(TForm& mainForm) {
+  fltk::accessibility::Start();
   while (mainForm.Visible()) Fl::wait();
   fltk::TTooltip::Leave();
 }

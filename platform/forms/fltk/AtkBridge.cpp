@@ -1,0 +1,128 @@
+// Joining the accessibility bus: ATK's root and toolkit glue, and the at-spi2-atk bridge, which
+// is loaded only where a bus runs, so that a desktop without one loads nothing and waits for
+// nothing.
+#include <X11/Xatom.h>
+#include <dlfcn.h>
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <atk/atk.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/fltk/Accessibility.h"
+#include "platform/forms/fltk/AccessibleObject.h"
+#include "platform/forms/fltk/AccessibleTree.h"
+#include "platform/forms/fltk/GlibLoop.h"
+
+namespace forms::fltk::accessibility {
+namespace {
+
+bool active = false;
+
+// Whether a screen reader may be listening: the accessibility bus's launcher leaves its address
+// on the root window when it starts the bus, or the session hands it down in the environment.
+// NO_AT_BRIDGE=1 turns the bridge off, as it does for every toolkit.
+bool BusWanted() {
+  if (const char* off = std::getenv("NO_AT_BRIDGE"); off != nullptr && std::strcmp(off, "1") == 0)
+    return false;
+  if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address != nullptr && *address)
+    return true;
+  const Atom busAtom = XInternAtom(fl_display, "AT_SPI_BUS", True);
+  if (busAtom == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status =
+      XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), busAtom, 0, 1024, False,
+                         XA_STRING, &type, &format, &count, &after, &data);
+  const bool found = status == Success && type == XA_STRING && count > 0;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+// ATK's global event listeners, "Toolkit:Type:signal", as emission hooks on that signal. The
+// bridge hears every object's events through them.
+std::map<guint, std::pair<guint, gulong>>& Listeners() {
+  static std::map<guint, std::pair<guint, gulong>> listeners;
+  return listeners;
+}
+
+guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventType) {
+  guint id = 0;
+  gchar** parts = g_strsplit(eventType, ":", 3);
+  if (g_strv_length(parts) == 3) {
+    const GType type = g_type_from_name(parts[1]);
+    const guint signal = type != 0 ? g_signal_lookup(parts[2], type) : 0;
+    if (signal != 0) {
+      static guint lastId = 0;
+      id = ++lastId;
+      Listeners()[id] = {
+          signal, g_signal_add_emission_hook(signal, 0, listener, g_strdup(eventType), g_free)};
+    }
+  }
+  g_strfreev(parts);
+  return id;
+}
+
+void RemoveGlobalEventListener(guint id) {
+  if (auto found = Listeners().find(id); found != Listeners().end()) {
+    g_signal_remove_emission_hook(found->second.first, found->second.second);
+    Listeners().erase(found);
+  }
+}
+
+AtkObject* GetRoot() {
+  return ApplicationAccessible();
+}
+
+const gchar* GetToolkitName() {
+  return "FLTK";
+}
+
+const gchar* GetToolkitVersion() {
+  static char version[16];
+  std::snprintf(version, sizeof version, "%d.%d.%d", FL_MAJOR_VERSION, FL_MINOR_VERSION,
+                FL_PATCH_VERSION);
+  return version;
+}
+
+void InstallToolkitGlue() {
+  auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+  util->add_global_event_listener = AddGlobalEventListener;
+  util->remove_global_event_listener = RemoveGlobalEventListener;
+  util->get_root = GetRoot;
+  util->get_toolkit_name = GetToolkitName;
+  util->get_toolkit_version = GetToolkitVersion;
+}
+
+}  // namespace
+
+bool Active() {
+  return active;
+}
+
+void Start() {
+  if (active || !BusWanted()) return;
+  void* bridge = dlopen("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (bridge == nullptr) return;  // no bridge installed: nothing to speak to the bus with
+  using TInit = int (*)(int*, char***);
+  auto init = reinterpret_cast<TInit>(dlsym(bridge, "atk_bridge_adaptor_init"));
+  if (init == nullptr) return;
+  RegisterAccessibleTypes();
+  InstallToolkitGlue();
+  ServeGlibFromFltk();
+  active = true;  // the bridge asks for the tree while it starts
+  if (init(nullptr, nullptr) != 0) {
+    active = false;
+    return;
+  }
+  FocusMayHaveMoved();
+}
+
+}  // namespace forms::fltk::accessibility

@@ -20,10 +20,6 @@ program=$scratch/corvanta-menu
 allowed='libX11\.so\.6|libXft\.so\.2|libfontconfig\.so\.1|libfreetype\.so\.6|libXrender\.so\.1'
 allowed+='|libXext\.so\.6|libXfixes\.so\.3|libXcursor\.so\.1|libXinerama\.so\.1'
 allowed+='|libc\.so\.6|libm\.so\.6|ld-linux[-a-z0-9_]*\.so\.[0-9]+'
-# The platform's accessibility toolkit, through which the window speaks to screen readers: ATK and
-# the GLib it is built on, on every desktop that runs one (the AT-SPI bridge itself is loaded at
-# run time, only where an accessibility bus runs).
-allowed+='|libatk-1\.0\.so\.0|libgobject-2\.0\.so\.0|libglib-2\.0\.so\.0'
 
 needed=$(readelf --dynamic --wide "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 [[ -n "$needed" ]] || fail "readelf found no needed library in $program"

@@ -1,5 +1,6 @@
 // The ATK objects of the window, read from the window classes at every question.
 #include "platform/forms/fltk/AccessibleObject.h"
+#include "platform/forms/fltk/AtkLibrary.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -113,7 +114,7 @@ AtkObject* RefChild(AtkObject* object, gint index) {
     child = ItemAccessible(*a.control, index);
   else
     child = AccessibleOf(*static_cast<const TWinControl*>(a.control)->Controls(index));
-  return child != nullptr ? ATK_OBJECT(g_object_ref(child)) : nullptr;
+  return child != nullptr ? static_cast<AtkObject*>(Atk().g_object_ref_(child)) : nullptr;
 }
 
 gint GetIndexInParent(AtkObject* object) {
@@ -138,47 +139,49 @@ bool HasFocus(const TAccessible& a) {
 bool Showing(const TAccessible& a);
 
 AtkStateSet* RefStateSet(AtkObject* object) {
-  AtkStateSet* states = ATK_OBJECT_CLASS(parentClass)->ref_state_set(object);
+  AtkStateSet* states = static_cast<AtkObjectClass*>(parentClass)->ref_state_set(object);
   const TAccessible& a = *Self(object);
   if (a.kind == Kind::Application) return states;
   if (a.control == nullptr) {
-    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+    Atk().atk_state_set_add_state_(states, ATK_STATE_DEFUNCT);
     return states;
   }
   const bool enabled = a.control->EnabledInParents();
   if (enabled) {
-    atk_state_set_add_state(states, ATK_STATE_ENABLED);
-    atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
+    Atk().atk_state_set_add_state_(states, ATK_STATE_ENABLED);
+    Atk().atk_state_set_add_state_(states, ATK_STATE_SENSITIVE);
   }
-  atk_state_set_add_state(states, ATK_STATE_VISIBLE);
-  if (Showing(a)) atk_state_set_add_state(states, ATK_STATE_SHOWING);
+  Atk().atk_state_set_add_state_(states, ATK_STATE_VISIBLE);
+  if (Showing(a)) Atk().atk_state_set_add_state_(states, ATK_STATE_SHOWING);
   switch (a.kind) {
     case Kind::Dialog: {
       Fl_Widget* focus = Fl::focus();
       if (focus != nullptr && TFltkPeer::ControlOf(focus) != nullptr &&
           TFltkPeer::ControlOf(focus)->ParentForm() == a.control)
-        atk_state_set_add_state(states, ATK_STATE_ACTIVE);
+        Atk().atk_state_set_add_state_(states, ATK_STATE_ACTIVE);
       break;
     }
     case Kind::RadioButton:
-      atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
-      if (a.item == SelectedIndexOf(a.control)) atk_state_set_add_state(states, ATK_STATE_CHECKED);
+      Atk().atk_state_set_add_state_(states, ATK_STATE_CHECKABLE);
+      if (a.item == SelectedIndexOf(a.control))
+        Atk().atk_state_set_add_state_(states, ATK_STATE_CHECKED);
       [[fallthrough]];
     case Kind::PushButton:
     case Kind::List:
-      if (enabled) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-      if (HasFocus(a)) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+      if (enabled) Atk().atk_state_set_add_state_(states, ATK_STATE_FOCUSABLE);
+      if (HasFocus(a)) Atk().atk_state_set_add_state_(states, ATK_STATE_FOCUSED);
       break;
     case Kind::CheckBox:
-      atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
+      Atk().atk_state_set_add_state_(states, ATK_STATE_CHECKABLE);
       if (static_cast<const TCheckBox*>(a.control)->Checked())
-        atk_state_set_add_state(states, ATK_STATE_CHECKED);
-      if (enabled) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
-      if (HasFocus(a)) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+        Atk().atk_state_set_add_state_(states, ATK_STATE_CHECKED);
+      if (enabled) Atk().atk_state_set_add_state_(states, ATK_STATE_FOCUSABLE);
+      if (HasFocus(a)) Atk().atk_state_set_add_state_(states, ATK_STATE_FOCUSED);
       break;
     case Kind::ListItem:
-      atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
-      if (a.item == SelectedIndexOf(a.control)) atk_state_set_add_state(states, ATK_STATE_SELECTED);
+      Atk().atk_state_set_add_state_(states, ATK_STATE_SELECTABLE);
+      if (a.item == SelectedIndexOf(a.control))
+        Atk().atk_state_set_add_state_(states, ATK_STATE_SELECTED);
       break;
     default:
       break;
@@ -249,7 +252,7 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
     originX = place.top->x_root();
     originY = place.top->y_root();
   } else if (coordType == ATK_XY_PARENT) {
-    AtkObject* parent = atk_object_get_parent(ATK_OBJECT(component));
+    AtkObject* parent = Atk().atk_object_get_parent_(reinterpret_cast<AtkObject*>(component));
     TPlace outer;
     if (parent != nullptr && parent->role != ATK_ROLE_APPLICATION &&
         PlaceOf(*Self(parent), outer)) {
@@ -334,7 +337,7 @@ gboolean RefuseIndex(AtkSelection*, gint) {
 AtkObject* RefSelection(AtkSelection* selection, gint index) {
   TListBox* list = ListOf(selection);
   if (list == nullptr || index != 0 || list->ItemIndex() < 0) return nullptr;
-  return ATK_OBJECT(g_object_ref(ItemAccessible(*list, list->ItemIndex())));
+  return static_cast<AtkObject*>(Atk().g_object_ref_(ItemAccessible(*list, list->ItemIndex())));
 }
 
 gint GetSelectionCount(AtkSelection* selection) {
@@ -361,8 +364,8 @@ void InitSelection(gpointer iface, gpointer) {
 // --- the types ---
 
 void InitClass(gpointer klass, gpointer) {
-  parentClass = g_type_class_peek_parent(klass);
-  auto* object = ATK_OBJECT_CLASS(klass);
+  parentClass = Atk().g_type_class_peek_parent_(klass);
+  auto* object = static_cast<AtkObjectClass*>(klass);
   object->get_name = GetName;
   object->get_description = GetDescription;
   object->get_role = GetRole;
@@ -376,12 +379,12 @@ GType AccessibleType() {
   static const GType type = [] {
     const GTypeInfo info{sizeof(TAccessibleClass), nullptr, nullptr, InitClass, nullptr, nullptr,
                          sizeof(TAccessible),      0,       nullptr, nullptr};
-    const GType t =
-        g_type_register_static(ATK_TYPE_OBJECT, "CorvantaAccessible", &info, GTypeFlags{});
+    const GType t = Atk().g_type_register_static_(Atk().atk_object_get_type_(),
+                                                  "CorvantaAccessible", &info, GTypeFlags{});
     const GInterfaceInfo component{InitComponent, nullptr, nullptr};
     const GInterfaceInfo action{InitAction, nullptr, nullptr};
-    g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &component);
-    g_type_add_interface_static(t, ATK_TYPE_ACTION, &action);
+    Atk().g_type_add_interface_static_(t, Atk().atk_component_get_type_(), &component);
+    Atk().g_type_add_interface_static_(t, Atk().atk_action_get_type_(), &action);
     return t;
   }();
   return type;
@@ -392,10 +395,10 @@ GType ListAccessibleType() {
   static const GType type = [] {
     const GTypeInfo info{sizeof(TAccessibleClass), nullptr, nullptr, nullptr, nullptr, nullptr,
                          sizeof(TAccessible),      0,       nullptr, nullptr};
-    const GType t =
-        g_type_register_static(AccessibleType(), "CorvantaListAccessible", &info, GTypeFlags{});
+    const GType t = Atk().g_type_register_static_(AccessibleType(), "CorvantaListAccessible", &info,
+                                                  GTypeFlags{});
     const GInterfaceInfo selection{InitSelection, nullptr, nullptr};
-    g_type_add_interface_static(t, ATK_TYPE_SELECTION, &selection);
+    Atk().g_type_add_interface_static_(t, Atk().atk_selection_get_type_(), &selection);
     return t;
   }();
   return type;
@@ -405,21 +408,24 @@ GType ListAccessibleType() {
 
 AtkObject* NewAccessible(TAccessibleKind kind, TControl* control, int item) {
   const GType type = kind == Kind::List ? ListAccessibleType() : AccessibleType();
-  auto* object = static_cast<TAccessible*>(g_object_new(type, nullptr));
+  auto* object = static_cast<TAccessible*>(Atk().g_object_new_(type, nullptr));
   object->kind = kind;
   object->control = control;
   object->item = item;
   object->shownIndex = SelectedIndexOf(control);
-  atk_object_initialize(&object->base, nullptr);
+  Atk().atk_object_initialize_(&object->base, nullptr);
   return &object->base;
 }
 
 TAccessible* AsAccessible(AtkObject* object) {
-  return G_TYPE_CHECK_INSTANCE_TYPE(object, AccessibleType()) ? Self(object) : nullptr;
+  return Atk().g_type_check_instance_is_a_(reinterpret_cast<GTypeInstance*>(object),
+                                           AccessibleType())
+             ? Self(object)
+             : nullptr;
 }
 
 void RegisterAccessibleTypes() {
-  g_type_class_ref(ListAccessibleType());  // kept for the program's life
+  Atk().g_type_class_ref_(ListAccessibleType());  // kept for the program's life
 }
 
 }  // namespace forms::fltk::accessibility

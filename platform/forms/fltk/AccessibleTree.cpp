@@ -1,6 +1,7 @@
 // The accessible objects of the window and the events they report: each made when the bridge
 // first asks for it, each told of its control's changes through the control's peer.
 #include "platform/forms/fltk/AccessibleTree.h"
+#include "platform/forms/fltk/AtkLibrary.h"
 
 #include <map>
 #include <utility>
@@ -53,8 +54,8 @@ AtkObject* FocusedObject() {
 }
 
 void NotifyEnabled(AtkObject* object, bool enabled) {
-  atk_object_notify_state_change(object, ATK_STATE_ENABLED, enabled);
-  atk_object_notify_state_change(object, ATK_STATE_SENSITIVE, enabled);
+  Atk().atk_object_notify_state_change_(object, ATK_STATE_ENABLED, enabled);
+  Atk().atk_object_notify_state_change_(object, ATK_STATE_SENSITIVE, enabled);
 }
 
 // A radio group's or list's selection moved: the old item is unchecked (unselected), the new
@@ -65,9 +66,10 @@ void SelectionMoved(TControl& control, AtkObject* object, int now) {
   if (before == now) return;
   self.shownIndex = now;
   const AtkStateType state = self.kind == Kind::List ? ATK_STATE_SELECTED : ATK_STATE_CHECKED;
-  if (before >= 0) atk_object_notify_state_change(ItemAccessible(control, before), state, FALSE);
-  if (now >= 0) atk_object_notify_state_change(ItemAccessible(control, now), state, TRUE);
-  if (self.kind == Kind::List) g_signal_emit_by_name(object, "selection-changed");
+  if (before >= 0)
+    Atk().atk_object_notify_state_change_(ItemAccessible(control, before), state, FALSE);
+  if (now >= 0) Atk().atk_object_notify_state_change_(ItemAccessible(control, now), state, TRUE);
+  if (self.kind == Kind::List) Atk().g_signal_emit_by_name_(object, "selection-changed");
 }
 
 }  // namespace
@@ -80,8 +82,8 @@ AtkObject* ApplicationAccessible() {
 AtkObject* AccessibleOf(TControl& control) {
   if (AtkObject* existing = Existing(control, -1)) return existing;
   AtkObject* object = NewAccessible(KindOf(control), &control, -1);
-  atk_object_set_parent(object, control.Parent() != nullptr ? AccessibleOf(*control.Parent())
-                                                            : ApplicationAccessible());
+  Atk().atk_object_set_parent_(object, control.Parent() != nullptr ? AccessibleOf(*control.Parent())
+                                                                   : ApplicationAccessible());
   Objects()[{&control, -1}] = object;
   return object;
 }
@@ -90,7 +92,7 @@ AtkObject* ItemAccessible(TControl& control, int item) {
   if (AtkObject* existing = Existing(control, item)) return existing;
   const Kind kind = KindOf(control) == Kind::List ? Kind::ListItem : Kind::RadioButton;
   AtkObject* object = NewAccessible(kind, &control, item);
-  atk_object_set_parent(object, AccessibleOf(control));
+  Atk().atk_object_set_parent_(object, AccessibleOf(control));
   Objects()[{&control, item}] = object;
   return object;
 }
@@ -110,7 +112,7 @@ void Changed(TControl& control, TPeerChange change) {
     case TPeerChange::Selection:
     case TPeerChange::Items:
       if (auto* box = dynamic_cast<TCheckBox*>(&control))
-        atk_object_notify_state_change(object, ATK_STATE_CHECKED, box->Checked());
+        Atk().atk_object_notify_state_change_(object, ATK_STATE_CHECKED, box->Checked());
       else if (auto* group = dynamic_cast<TRadioGroup*>(&control))
         SelectionMoved(control, object, group->ItemIndex());
       else if (auto* list = dynamic_cast<TListBox*>(&control))
@@ -118,7 +120,7 @@ void Changed(TControl& control, TPeerChange change) {
       FocusMayHaveMoved();  // a radio group's focus goes with its selection
       break;
     case TPeerChange::Caption:
-      g_object_notify(G_OBJECT(object), "accessible-name");
+      Atk().g_object_notify_(reinterpret_cast<GObject*>(object), "accessible-name");
       break;
     case TPeerChange::Bounds:
     case TPeerChange::Font:
@@ -131,12 +133,12 @@ void FocusMayHaveMoved() {
   AtkObject* now = FocusedObject();
   if (now == lastFocus) return;
   AtkObject* before = lastFocus;
-  lastFocus = now != nullptr ? ATK_OBJECT(g_object_ref(now)) : nullptr;
+  lastFocus = now != nullptr ? static_cast<AtkObject*>(Atk().g_object_ref_(now)) : nullptr;
   if (before != nullptr) {
-    atk_object_notify_state_change(before, ATK_STATE_FOCUSED, FALSE);
-    g_object_unref(before);
+    Atk().atk_object_notify_state_change_(before, ATK_STATE_FOCUSED, FALSE);
+    Atk().g_object_unref_(before);
   }
-  if (now != nullptr) atk_object_notify_state_change(now, ATK_STATE_FOCUSED, TRUE);
+  if (now != nullptr) Atk().atk_object_notify_state_change_(now, ATK_STATE_FOCUSED, TRUE);
 }
 
 void Forget(const TControl& control) {
@@ -149,8 +151,8 @@ void Forget(const TControl& control) {
     AtkObject* object = it->second;
     it = Objects().erase(it);
     AsAccessible(object)->control = nullptr;
-    if (Active()) atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
-    g_object_unref(object);
+    if (Active()) Atk().atk_object_notify_state_change_(object, ATK_STATE_DEFUNCT, TRUE);
+    Atk().g_object_unref_(object);
   }
 }
 

@@ -1,6 +1,6 @@
-// Joining the accessibility bus: ATK's root and toolkit glue, and the at-spi2-atk bridge, which
-// is loaded only where a bus runs, so that a desktop without one loads nothing and waits for
-// nothing.
+// Joining the accessibility bus: ATK's root and toolkit glue, and the at-spi2-atk bridge. ATK and
+// the bridge are loaded only where a bus runs, so that a desktop without one loads nothing and
+// waits for nothing.
 #include <X11/Xatom.h>
 #include <dlfcn.h>
 
@@ -17,6 +17,7 @@
 #include "platform/forms/fltk/Accessibility.h"
 #include "platform/forms/fltk/AccessibleObject.h"
 #include "platform/forms/fltk/AccessibleTree.h"
+#include "platform/forms/fltk/AtkLibrary.h"
 #include "platform/forms/fltk/GlibLoop.h"
 
 namespace forms::fltk::accessibility {
@@ -55,24 +56,25 @@ std::map<guint, std::pair<guint, gulong>>& Listeners() {
 
 guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventType) {
   guint id = 0;
-  gchar** parts = g_strsplit(eventType, ":", 3);
-  if (g_strv_length(parts) == 3) {
-    const GType type = g_type_from_name(parts[1]);
-    const guint signal = type != 0 ? g_signal_lookup(parts[2], type) : 0;
+  gchar** parts = Atk().g_strsplit_(eventType, ":", 3);
+  if (Atk().g_strv_length_(parts) == 3) {
+    const GType type = Atk().g_type_from_name_(parts[1]);
+    const guint signal = type != 0 ? Atk().g_signal_lookup_(parts[2], type) : 0;
     if (signal != 0) {
       static guint lastId = 0;
       id = ++lastId;
       Listeners()[id] = {
-          signal, g_signal_add_emission_hook(signal, 0, listener, g_strdup(eventType), g_free)};
+          signal, Atk().g_signal_add_emission_hook_(signal, 0, listener, Atk().g_strdup_(eventType),
+                                                    Atk().g_free_)};
     }
   }
-  g_strfreev(parts);
+  Atk().g_strfreev_(parts);
   return id;
 }
 
 void RemoveGlobalEventListener(guint id) {
   if (auto found = Listeners().find(id); found != Listeners().end()) {
-    g_signal_remove_emission_hook(found->second.first, found->second.second);
+    Atk().g_signal_remove_emission_hook_(found->second.first, found->second.second);
     Listeners().erase(found);
   }
 }
@@ -93,7 +95,7 @@ const gchar* GetToolkitVersion() {
 }
 
 void InstallToolkitGlue() {
-  auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+  auto* util = static_cast<AtkUtilClass*>(Atk().g_type_class_ref_(Atk().atk_util_get_type_()));
   util->add_global_event_listener = AddGlobalEventListener;
   util->remove_global_event_listener = RemoveGlobalEventListener;
   util->get_root = GetRoot;
@@ -108,7 +110,7 @@ bool Active() {
 }
 
 void Start() {
-  if (active || !BusWanted()) return;
+  if (active || !BusWanted() || !LoadAtkLibrary()) return;
   void* bridge = dlopen("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (bridge == nullptr) return;  // no bridge installed: nothing to speak to the bus with
   using TInit = int (*)(int*, char***);

@@ -1,4 +1,5 @@
 #include "platform/forms/fltk/GlibLoop.h"
+#include "platform/forms/fltk/AtkLibrary.h"
 
 #include <glib.h>
 #include <poll.h>
@@ -8,6 +9,8 @@
 
 namespace forms::fltk {
 namespace {
+
+using accessibility::Atk;
 
 GMainContext* context = nullptr;
 std::vector<GPollFD> pollFds;  // as the last query gave them
@@ -33,15 +36,15 @@ void Turn(void*) {
     // FLTK's select has seen which descriptors are ready but does not say so to a check; one
     // look without waiting tells GLib.
     if (pollCount > 0) poll(reinterpret_cast<pollfd*>(pollFds.data()), pollCount, 0);
-    if (g_main_context_check(context, maxPriority, pollFds.data(), pollCount))
-      g_main_context_dispatch(context);
+    if (Atk().g_main_context_check_(context, maxPriority, pollFds.data(), pollCount))
+      Atk().g_main_context_dispatch_(context);
   }
   for (int i = 0; i < pollCount; ++i) Fl::remove_fd(pollFds[i].fd);
-  g_main_context_prepare(context, &maxPriority);
+  Atk().g_main_context_prepare_(context, &maxPriority);
   gint timeout = -1;
   for (;;) {
-    pollCount = g_main_context_query(context, maxPriority, &timeout, pollFds.data(),
-                                     static_cast<gint>(pollFds.size()));
+    pollCount = Atk().g_main_context_query_(context, maxPriority, &timeout, pollFds.data(),
+                                            static_cast<gint>(pollFds.size()));
     if (pollCount <= static_cast<int>(pollFds.size())) break;
     pollFds.resize(static_cast<size_t>(pollCount));
   }
@@ -58,8 +61,8 @@ void Turn(void*) {
 
 void ServeGlibFromFltk() {
   if (context != nullptr) return;
-  context = g_main_context_default();
-  g_main_context_acquire(context);
+  context = Atk().g_main_context_default_();
+  Atk().g_main_context_acquire_(context);
   pollFds.resize(8);
   Fl::add_check(Turn);
 }

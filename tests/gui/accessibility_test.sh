@@ -22,21 +22,9 @@ cp "$STANDIN" "$bin/corvanta"
 
 start_display
 
-# start_launcher NAME [VARIABLE=VALUE...]: as in the Play tests, the stand-in's runs in $log.
-start_launcher() {
-  local name=$1
-  shift
-  log=$GUI_TMP/$name.log
-  : >"$log"
-  start_program "$name" "$(command -v env)" "CORVANTA_STANDIN_LOG=$log" "$@" "$bin/corvanta-menu"
-  read -r id wx wy _ < <(wait_window 'Corvanta Menu Ver 0\.57 .*')
-  wait_idle "$PROGRAM_PID"
-}
-
-close_launcher() {
-  "$XPROBE" close "$id"
-  wait_exit "$PROGRAM_PID"
-  expect_eq "$EXIT_CODE" 0 "exit code after closing"
+# closed NAME: the launcher started as NAME closed, having said nothing.
+closed() {
+  close_launcher
   [[ -s "$GUI_TMP/$1.err" ]] && fail "the launcher said something: $(cat "$GUI_TMP/$1.err")"
   echo "ok: nothing on the error output"
 }
@@ -45,7 +33,7 @@ echo "== no accessibility bus: nothing loaded, nothing said"
 start_launcher nobus
 bridge_loaded "$PROGRAM_PID" && fail "the bridge was loaded without a bus"
 echo "ok: no bridge loaded"
-close_launcher nobus
+closed nobus
 
 echo "== the accessibility bus"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$GUI_TMP/bus.out" 2>"$GUI_TMP/bus.err" &
@@ -60,7 +48,7 @@ echo "== NO_AT_BRIDGE=1 keeps the bridge out"
 start_launcher off NO_AT_BRIDGE=1
 bridge_loaded "$PROGRAM_PID" && fail "the bridge was loaded with NO_AT_BRIDGE=1"
 echo "ok: no bridge loaded"
-close_launcher off
+closed off
 
 echo "== the tree"
 start_launcher tree
@@ -75,7 +63,7 @@ echo "ok: the focus left SoundCard's button for the sample rate's"
 echo "== ScanLine through its action"
 probe toggle-scanline || fail "ScanLine's action"
 echo "ok: ScanLine checked, Resolution greyed at 640 x 480, the events heard"
-close_launcher tree
+closed tree
 
 echo "== a game chosen and played through the list's selection and Play!!'s action"
 start_launcher play CORVANTA_STANDIN_SLEEP_MS=1500
@@ -86,4 +74,4 @@ expect_eq "$(grep -o '"argv":\["corvanta","[^"]*"' "$log")" '"argv":["corvanta",
   "the game played"
 wait_idle "$PROGRAM_PID"
 expect_eq "$(probe selected)" "Tetris" "the game still selected, read after the run"
-close_launcher play
+closed play

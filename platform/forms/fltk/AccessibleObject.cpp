@@ -196,11 +196,11 @@ struct TPlace {
   Fl_Window* top = nullptr;  // that window
 };
 
-bool PlaceOf(const TAccessible& a, TPlace& place) {
-  if (a.control == nullptr || a.kind == Kind::Application) return false;
-  Fl_Widget* widget = TFltkPeer::WidgetOf(*a.control);
+bool PlaceOf(Kind kind, const TControl* control, int item, TPlace& place) {
+  if (control == nullptr || kind == Kind::Application) return false;
+  Fl_Widget* widget = TFltkPeer::WidgetOf(*control);
   if (widget == nullptr) return false;
-  if (a.kind == Kind::Dialog) {
+  if (kind == Kind::Dialog) {
     place.top = widget->as_window();
     place.rect = {0, 0, widget->w(), widget->h()};
     return place.top != nullptr;
@@ -208,25 +208,28 @@ bool PlaceOf(const TAccessible& a, TPlace& place) {
   place.top = widget->top_window();
   if (place.top == nullptr) return false;
   place.rect = {widget->x(), widget->y(), widget->w(), widget->h()};
-  const TForm* form = a.control->ParentForm();
+  const TForm* form = control->ParentForm();
   const int textHeight = form != nullptr ? form->Font().PixelHeight() : 12;
-  if (a.kind == Kind::RadioButton) {
-    const TRect inside =
-        static_cast<const TRadioGroup*>(a.control)->ButtonBounds(a.item, textHeight);
-    const TRect origin = static_cast<const TFltkPeer*>(a.control->Peer())->WindowBounds();
+  if (kind == Kind::RadioButton) {
+    const TRect inside = static_cast<const TRadioGroup*>(control)->ButtonBounds(item, textHeight);
+    const TRect origin = static_cast<const TFltkPeer*>(control->Peer())->WindowBounds();
     place.rect = DisplayScale().Pixels(
         {origin.Left + inside.Left, origin.Top + inside.Top, inside.Width, inside.Height});
-  } else if (a.kind == Kind::ListItem) {
+  } else if (kind == Kind::ListItem) {
     const auto* browser = static_cast<const Fl_Browser*>(widget);
     const int rowHeight = DisplayScale().Pixels(textHeight);
     const int dx = Fl::box_dx(browser->box()), dy = Fl::box_dy(browser->box());
     const int scrollbar = browser->scrollbar.visible() ? browser->scrollbar.w() : 0;
     place.rect = {
         widget->x() + dx,
-        widget->y() + dy + a.item * rowHeight - const_cast<Fl_Browser*>(browser)->position(),
+        widget->y() + dy + item * rowHeight - const_cast<Fl_Browser*>(browser)->position(),
         widget->w() - Fl::box_dw(browser->box()) - scrollbar, rowHeight};
   }
   return true;
+}
+
+bool PlaceOf(const TAccessible& a, TPlace& place) {
+  return PlaceOf(a.kind, a.control, a.item, place);
 }
 
 bool Showing(const TAccessible& a) {
@@ -234,9 +237,7 @@ bool Showing(const TAccessible& a) {
   if (form == nullptr || !form->Visible()) return false;
   if (a.kind != Kind::ListItem) return true;
   TPlace place, list;
-  TAccessible listSelf = a;
-  listSelf.kind = Kind::List;
-  if (!PlaceOf(a, place) || !PlaceOf(listSelf, list)) return false;
+  if (!PlaceOf(a, place) || !PlaceOf(Kind::List, a.control, -1, list)) return false;
   return place.rect.Top + place.rect.Height > list.rect.Top &&
          place.rect.Top < list.rect.Top + list.rect.Height;
 }

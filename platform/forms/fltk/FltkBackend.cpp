@@ -179,6 +179,9 @@ void DiscardPendingInput() {
 }
 
 void RunMessageLoop(TForm& mainForm) {
+  // The window goes to the screen, drawn, before the accessibility bus is joined, which takes a
+  // few round trips over D-Bus.
+  Fl::flush();
   fltk::accessibility::Start();
   while (mainForm.Visible()) Fl::wait();
   fltk::TTooltip::Leave();

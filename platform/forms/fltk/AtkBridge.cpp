@@ -19,6 +19,7 @@
 #include "platform/forms/fltk/AccessibleTree.h"
 #include "platform/forms/fltk/AtkLibrary.h"
 #include "platform/forms/fltk/GlibLoop.h"
+#include "platform/forms/fltk/SessionAccessibility.h"
 
 namespace forms::fltk::accessibility {
 namespace {
@@ -26,15 +27,16 @@ namespace {
 bool active = false;
 
 // Whether a screen reader may be listening: the accessibility bus's launcher leaves its address
-// on the root window when it starts the bus, or the session hands it down in the environment.
-// NO_AT_BRIDGE=1 turns the bridge off, as it does for every toolkit.
+// on the root window when it starts the bus, the session hands it down in the environment, or
+// the session's accessibility service says that accessibility is on. NO_AT_BRIDGE=1 turns the
+// bridge off, as it does for every toolkit.
 bool BusWanted() {
   if (const char* off = std::getenv("NO_AT_BRIDGE"); off != nullptr && std::strcmp(off, "1") == 0)
     return false;
   if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address != nullptr && *address)
     return true;
   const Atom busAtom = XInternAtom(fl_display, "AT_SPI_BUS", True);
-  if (busAtom == None) return false;
+  if (busAtom == None) return SessionAsksForAccessibility();
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -44,7 +46,7 @@ bool BusWanted() {
                          XA_STRING, &type, &format, &count, &after, &data);
   const bool found = status == Success && type == XA_STRING && count > 0;
   if (data != nullptr) XFree(data);
-  return found;
+  return found || SessionAsksForAccessibility();
 }
 
 // ATK's global event listeners, "Toolkit:Type:signal", as emission hooks on that signal. The

@@ -179,9 +179,12 @@ void DiscardPendingInput() {
 }
 
 void RunMessageLoop(TForm& mainForm) {
-  // The window goes to the screen, drawn, before the accessibility bus is joined, which takes a
-  // few round trips over D-Bus.
+  // The window goes to the screen and is drawn before the accessibility bus is looked for and
+  // joined, which takes a few round trips over D-Bus: once the server has mapped it (the round
+  // trip), its first exposure is waiting here to be drawn.
   Fl::flush();
+  XSync(fl_display, False);
+  Fl::check();
   fltk::accessibility::Start();
   while (mainForm.Visible()) Fl::wait();
   fltk::TTooltip::Leave();

@@ -8,7 +8,8 @@
 namespace forms::fltk::accessibility {
 namespace {
 
-// libdbus, the bridge's own D-Bus library, loaded for the question and let go after a no.
+// libdbus, the bridge's own D-Bus library, loaded for the question and let go, with all it
+// holds, after a no.
 #define CORVANTA_DBUS_FUNCTIONS(X)             \
   X(dbus_bus_get_private)                      \
   X(dbus_connection_close)                     \
@@ -24,7 +25,8 @@ namespace {
   X(dbus_message_iter_recurse)                 \
   X(dbus_message_new_method_call)              \
   X(dbus_message_set_auto_start)               \
-  X(dbus_message_unref)
+  X(dbus_message_unref)                        \
+  X(dbus_shutdown)
 
 struct TDbusLibrary {
 #define CORVANTA_DBUS_MEMBER(name) decltype(&::name) name##_ = nullptr;
@@ -93,7 +95,11 @@ bool SessionAsksForAccessibility() {
     }
     dbus.dbus_error_free_(&error);
   }
-  if (!asks) dlclose(library);
+  if (!asks) {
+    // Nothing else in the program uses libdbus: its caches go with it.
+    if (complete) dbus.dbus_shutdown_();
+    dlclose(library);
+  }
   return asks;
 }
 

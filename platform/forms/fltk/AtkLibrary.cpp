@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/forms/fltk/LoadedFunctions.h"
+
 namespace forms::fltk::accessibility {
 namespace {
 TAtkLibrary library;
@@ -17,9 +19,7 @@ bool LoadAtkLibrary() {
   if (atk == nullptr) return false;
   TAtkLibrary found;
   bool complete = true;
-#define CORVANTA_ATK_FIND(name)                                                 \
-  found.name##_ = reinterpret_cast<decltype(found.name##_)>(dlsym(atk, #name)); \
-  complete = complete && found.name##_ != nullptr;
+#define CORVANTA_ATK_FIND(name) FindFunction(atk, #name, found.name##_, complete);
   CORVANTA_ATK_FUNCTIONS(CORVANTA_ATK_FIND)
 #undef CORVANTA_ATK_FIND
   if (!complete) {

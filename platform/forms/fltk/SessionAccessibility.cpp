@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/forms/fltk/LoadedFunctions.h"
+
 namespace forms::fltk::accessibility {
 namespace {
 
@@ -76,9 +78,7 @@ bool SessionAsksForAccessibility() {
   if (library == nullptr) return false;
   TDbusLibrary dbus;
   bool complete = true;
-#define CORVANTA_DBUS_FIND(name)                                                  \
-  dbus.name##_ = reinterpret_cast<decltype(dbus.name##_)>(dlsym(library, #name)); \
-  complete = complete && dbus.name##_ != nullptr;
+#define CORVANTA_DBUS_FIND(name) FindFunction(library, #name, dbus.name##_, complete);
   CORVANTA_DBUS_FUNCTIONS(CORVANTA_DBUS_FIND)
 #undef CORVANTA_DBUS_FIND
   bool asks = false;

@@ -85,6 +85,13 @@ bool TControl::Focused() const {
   return form != nullptr && form->ActiveControl() == this;
 }
 
+const TControl* TControl::HintShownBy() const {
+  if (!ShowHint()) return nullptr;
+  for (const TControl* control = this; control != nullptr; control = control->Parent())
+    if (!control->Hint().empty()) return control;
+  return nullptr;
+}
+
 void TControl::UpdatePeer(TPeerChange change) {
   if (peer_) peer_->Update(change);
 }

@@ -48,6 +48,9 @@ class TControl : public TComponent {
   bool ShowHint() const;
   // Giving the control a ShowHint of its own ends its following the parent.
   void SetShowHint(bool showHint);
+  // The control whose hint shows for this one: itself or the nearest enclosing control with a
+  // hint; nullptr where this control's ShowHint is off or no such control has one.
+  const TControl* HintShownBy() const;
   bool ParentShowHint() const { return parentShowHint_; }
   void SetParentShowHint(bool parentShowHint) { parentShowHint_ = parentShowHint; }
 

@@ -72,10 +72,8 @@ void TForm::ControlRemoved(TControl* control) {
 std::string TForm::HintAt(int x, int y) const {
   const TControl* control = ControlAtPos(x, y);
   if (control == nullptr) control = this;
-  if (!control->ShowHint()) return {};
-  for (; control != nullptr; control = control->Parent())
-    if (!control->Hint().empty()) return control->Hint();
-  return {};
+  const TControl* shownBy = control->HintShownBy();
+  return shownBy != nullptr ? shownBy->Hint() : std::string();
 }
 
 std::unique_ptr<TControlPeer> TForm::MakePeer() {

@@ -159,6 +159,23 @@ TEST_F(SmallWindow, HintIsTheControlsOwnOrTheNearestEnclosingOne) {
   EXPECT_EQ(form.HintAt(110, 80), "box's own");
 }
 
+// What a screen reader reads as a control's description is the tooltip's text: the control that
+// lends it is found by the same rule, control by control rather than point by point.
+TEST_F(SmallWindow, HintShownByIsTheControlWhoseHintTheTooltipShows) {
+  group->SetHint("group's hint");
+  second->SetHint("second's hint");
+  struct Case {
+    const TControl* control;
+    const TControl* shownBy;
+  };
+  for (Case c : {Case{box, group}, Case{group, group}, Case{second, second}, Case{first, nullptr},
+                 Case{&form, nullptr}}) {
+    EXPECT_EQ(c.control->HintShownBy(), c.shownBy) << c.control->Name();
+  }
+  box->SetShowHint(false);
+  EXPECT_EQ(box->HintShownBy(), nullptr) << "its ShowHint off, the group's hint does not show";
+}
+
 TEST_F(SmallWindow, ShowHintFollowsTheParentUnlessSetOnTheControl) {
   list->SetHint("list's hint");
   second->SetHint("second's hint");

@@ -182,3 +182,24 @@ wait_idle() {
   done
   fail "process $pid not idle within $limit s (last system call: $nr)"
 }
+
+# start_launcher NAME [VARIABLE=VALUE...]: the launcher copied to $bin (or $LAUNCHER_COPY) in
+# its own folder $GUI_TMP/NAME, the stand-in's runs logged to $log, one JSON line each; waits
+# until the window takes input, its id and place in id, wx, wy.
+start_launcher() {
+  local name=$1
+  shift
+  log=$GUI_TMP/$name.log
+  : >"$log"
+  start_program "$name" "$(command -v env)" "CORVANTA_STANDIN_LOG=$log" "$@" \
+    "${LAUNCHER_COPY:-$bin/corvanta-menu}"
+  read -r id wx wy _ < <(wait_window 'Corvanta Menu Ver 0\.57 .*')
+  wait_idle "$PROGRAM_PID"
+}
+
+# close_launcher: closes the window; the launcher ends with exit code 0.
+close_launcher() {
+  "$XPROBE" close "$id"
+  wait_exit "$PROGRAM_PID"
+  expect_eq "$EXIT_CODE" 0 "exit code after closing"
+}

@@ -19,25 +19,6 @@ mkdir -p "$bin"
 cp "$LAUNCHER" "$bin/corvanta-menu"
 cp "$STANDIN" "$bin/corvanta"
 
-# start_launcher NAME [VARIABLE=VALUE...]: the launcher in its own folder $GUI_TMP/NAME, the
-# stand-in's runs logged to $log, one JSON line each; waits until the window takes input.
-start_launcher() {
-  local name=$1
-  shift
-  log=$GUI_TMP/$name.log
-  : >"$log"
-  start_program "$name" "$(command -v env)" "CORVANTA_STANDIN_LOG=$log" "$@" \
-    "${LAUNCHER_COPY:-$bin/corvanta-menu}"
-  read -r id wx wy _ < <(wait_window 'Corvanta Menu Ver 0\.57 .*')
-  wait_idle "$PROGRAM_PID"
-}
-
-close_launcher() {
-  "$XPROBE" close "$id"
-  wait_exit "$PROGRAM_PID"
-  expect_eq "$EXIT_CODE" 0 "exit code after closing"
-}
-
 # Where to click, in the window's client area. List rows are 12 pixels high below the list's
 # 2-pixel frame. A radio group shares its height under the caption evenly among its buttons
 # (TRadioGroup::ButtonBounds, with the font's 12-pixel text height).

@@ -12,6 +12,7 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/NativeFocus.h"
+#include "platform/forms/fltk/Accessibility.h"
 #include "platform/forms/fltk/FltkErrorBox.h"
 #include "platform/forms/fltk/FltkPeer.h"
 #include "platform/forms/fltk/FltkScale.h"
@@ -34,6 +35,7 @@ bool IsTabKey(int event) {
 void NoteFocusChange() {
   Fl_Widget* focus = Fl::focus();
   NoteNativeFocus(focus, fltk::TFltkPeer::ControlOf(focus));
+  fltk::accessibility::FocusMayHaveMoved();
 }
 
 // Set while input that waited through a busy spell is being dropped.
@@ -163,6 +165,13 @@ void DiscardPendingInput() {
 }
 
 void RunMessageLoop(TForm& mainForm) {
+  // The window goes to the screen and is drawn before the accessibility bus is looked for and
+  // joined, which takes a few round trips over D-Bus: once the server has mapped it (the round
+  // trip), its first exposure is waiting here to be drawn.
+  Fl::flush();
+  XSync(fl_display, False);
+  Fl::check();
+  fltk::accessibility::Start();
   while (mainForm.Visible()) Fl::wait();
   fltk::TTooltip::Leave();
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/forms/Forms.h"
+#include "platform/forms/fltk/Accessibility.h"
 #include "platform/forms/fltk/FltkScale.h"
 
 namespace forms::fltk {
@@ -28,6 +29,7 @@ TFltkPeer::TFltkPeer(TControl& control, Fl_Widget* widget) : control_(control), 
 }
 
 TFltkPeer::~TFltkPeer() {
+  accessibility::Forget(control_);
   Peers().erase(widget_);
   Containers().erase(&control_);
   if (Fl_Group* parent = widget_->parent()) parent->remove(widget_);
@@ -37,6 +39,12 @@ TFltkPeer::~TFltkPeer() {
 TControl* TFltkPeer::ControlOf(const Fl_Widget* widget) {
   for (; widget != nullptr; widget = widget->parent())
     if (auto found = Peers().find(widget); found != Peers().end()) return &found->second->control_;
+  return nullptr;
+}
+
+Fl_Widget* TFltkPeer::WidgetOf(const TControl& control) {
+  for (const auto& [widget, peer] : Peers())
+    if (&peer->control_ == &control) return peer->widget_;
   return nullptr;
 }
 
@@ -68,6 +76,7 @@ void TFltkPeer::Update(TPeerChange change) {
   }
   UpdateState(change);
   widget_->redraw();
+  accessibility::Changed(control_, change);
 }
 
 void TFltkPeer::Focus() {

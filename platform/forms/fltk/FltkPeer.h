@@ -32,6 +32,11 @@ class TFltkPeer : public TControlPeer {
 
   // The control a widget (or the nearest enclosing widget with a peer) belongs to.
   static TControl* ControlOf(const Fl_Widget* widget);
+  // The widget of a control's peer; nullptr while it has none.
+  static Fl_Widget* WidgetOf(const TControl& control);
+
+  // The control's place in the layout coordinates of its window (scale it for FLTK).
+  TRect WindowBounds() const;
 
  protected:
   // The peers of the control's children put their widgets into `group`.
@@ -39,8 +44,6 @@ class TFltkPeer : public TControlPeer {
   // Applies everything once; peers call it at the end of their constructor.
   void Refresh();
   virtual void UpdateState(TPeerChange) {}
-  // The control's place in the layout coordinates of its window (scale it for FLTK).
-  TRect WindowBounds() const;
   // The form's font, at the display's scale.
   TFltkFont Font() const;
   // The height of a line of text that the layout was designed for, in layout pixels.

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace forms::fltk {
+
+// Serves GLib's default main context from FLTK's loop: its descriptors are watched with FLTK's
+// own, and a timeout is set only when GLib asks for one. Only once ATK's libraries are loaded
+// (LoadAtkLibrary). Before every wait FLTK does, what is
+// ready is dispatched and the watches are brought up to date.
+void ServeGlibFromFltk();
+
+}  // namespace forms::fltk

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The window as a screen reader sees and drives it, over AT-SPI on a private session and
+# accessibility bus: the tree with roles, names, states, descriptions and places; the focus
+# events of Tab; ScanLine clicked through its action greys Resolution and says so; a game chosen
+# through the list's selection and Play!! pressed through its action plays that game, and the
+# window answers again after the run. The bus is found by its address on the root window, or
+# through the session's accessibility service where accessibility is on. Without a bus, with
+# accessibility off, or with the bridge turned off, nothing of it is loaded and nothing is said.
+if [[ -z "${ACCESSIBILITY_TEST_SESSION:-}" ]]; then
+  exec dbus-run-session -- env ACCESSIBILITY_TEST_SESSION=1 bash "$0" "$@" 2> >(
+    grep -v 'Failed to set fd limit' >&2)
+fi
+source "$(dirname "$0")/lib.sh"
+: "${LAUNCHER:?}" "${STANDIN:?}"
+
+probe() { /usr/bin/python3 "$(dirname "$0")/atspi_probe.py" "$@"; }
+bridge_loaded() { grep -q 'libatk-bridge' "/proc/$1/maps"; }
+atk_loaded() { grep -q 'libatk' "/proc/$1/maps"; }
+
+bin=$GUI_TMP/bin
+mkdir -p "$bin"
+cp "$LAUNCHER" "$bin/corvanta-menu"
+cp "$STANDIN" "$bin/corvanta"
+
+start_display
+
+# closed NAME: the launcher started as NAME closed, having said nothing.
+closed() {
+  close_launcher
+  [[ -s "$GUI_TMP/$1.err" ]] && fail "the launcher said something: $(cat "$GUI_TMP/$1.err")"
+  echo "ok: nothing on the error output"
+}
+
+echo "== no accessibility service: nothing loaded, nothing said"
+start_launcher nobus
+atk_loaded "$PROGRAM_PID" && fail "ATK or the bridge was loaded without a bus"
+echo "ok: neither ATK nor the bridge loaded"
+closed nobus
+
+echo "== the session's accessibility service, accessibility off"
+# Its settings in memory: turning accessibility on below must not reach the user's own.
+GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher >"$GUI_TMP/bus.out" 2>"$GUI_TMP/bus.err" &
+GUI_PIDS+=($!)
+for ((i = 0; i < 100; i++)); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true' && break
+  sleep 0.1
+done
+start_launcher off
+atk_loaded "$PROGRAM_PID" && fail "ATK or the bridge was loaded with accessibility off"
+echo "ok: neither ATK nor the bridge loaded"
+closed off
+
+echo "== accessibility on, the bus's address only on the session bus (as on Wayland desktops)"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+  org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+  variant:boolean:true >/dev/null
+xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && fail "the bus was started before it was asked for"
+start_launcher session
+bridge_loaded "$PROGRAM_PID" || fail "the bridge was not loaded with accessibility on"
+expect_eq "$(probe selected)" "Alien Syndrome" "the selected game, read over AT-SPI"
+closed session
+
+echo "== the bus's address on the root window"
+# The bridge asked for the bus above, which started it and left its address on the root window.
+xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: || fail "no accessibility bus on the root window"
+
+echo "== NO_AT_BRIDGE=1 keeps the bridge out"
+start_launcher turned-off NO_AT_BRIDGE=1
+atk_loaded "$PROGRAM_PID" && fail "ATK or the bridge was loaded with NO_AT_BRIDGE=1"
+echo "ok: neither ATK nor the bridge loaded"
+closed turned-off
+
+echo "== the tree"
+start_launcher tree
+bridge_loaded "$PROGRAM_PID" || fail "the bridge was not loaded with a bus running"
+probe tree "$wx" "$wy" || fail "the tree as read over AT-SPI"
+echo "ok: the application, the dialog, 17 controls, their items, states, hints and places"
+
+echo "== the focus moved by Tab"
+probe tab || fail "the focus events"
+echo "ok: the focus left SoundCard's button for the sample rate's"
+
+echo "== ScanLine through its action"
+probe toggle-scanline || fail "ScanLine's action"
+echo "ok: ScanLine checked, Resolution greyed at 640 x 480, the events heard"
+closed tree
+
+echo "== a game chosen and played through the list's selection and Play!!'s action"
+start_launcher play CORVANTA_STANDIN_SLEEP_MS=1500
+probe select Tetris || fail "selecting Tetris"
+probe press-play || fail "pressing Play!!"
+wait_lines "$log" 1
+expect_eq "$(grep -o '"argv":\["corvanta","[^"]*"' "$log")" '"argv":["corvanta","tetrisbl"' \
+  "the game played"
+wait_idle "$PROGRAM_PID"
+expect_eq "$(probe selected)" "Tetris" "the game still selected, read after the run"
+closed play

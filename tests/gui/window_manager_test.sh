@@ -14,7 +14,8 @@ for wm in openbox xfwm4; do
     # xfwm4 asks its settings daemon over the session bus; a private bus, or it waits for one.
     xfwm4) dbus-run-session -- xfwm4 --compositor=off >"$GUI_TMP/$wm.log" 2>&1 & ;;
   esac
-  GUI_PIDS+=($!)
+  wm_pid=$!
+  GUI_PIDS+=("$wm_pid")
   for ((i = 0; i < 100; i++)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -29,7 +30,15 @@ for wm in openbox xfwm4; do
     [[ -n "$id" ]] && break
     sleep 0.1
   done
-  [[ -n "$id" ]] || fail "$wm: no window"
+  if [[ -z "$id" ]]; then
+    # What the window manager said, whether it and the launcher still run, and what windows the
+    # display has: a window that never shows must say why next time.
+    cat "$GUI_TMP/$wm.log" >&2 || true
+    kill -0 "$wm_pid" 2>/dev/null && echo "$wm runs" >&2 || echo "$wm has ended" >&2
+    kill -0 "$PROGRAM_PID" 2>/dev/null && echo "the launcher runs" >&2 || echo "the launcher has ended" >&2
+    "$XPROBE" windows >&2 || true
+    fail "$wm: no window"
+  fi
   sleep 0.5  # the window manager has taken it on
   expect_eq "$(xprop -id "$id" _NET_WM_WINDOW_TYPE)" \
     "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG" "$wm: window type"

@@ -12,41 +12,41 @@ std::vector<std::string> Lines(std::span<const std::string_view> items) {
 
 namespace layout_detail {
 
-TRadioGroup* Make(TForm& owner, TRadioGroup*, const TControlSpec& spec) {
+TRadioGroup* Make(TForm& owner, TRadioGroup*, const TControlDesign& design) {
   auto* group = new TRadioGroup(&owner);
-  group->Items().Assign(Lines(spec.Items));
-  group->SetItemIndex(spec.ItemIndex);
+  group->Items().Assign(Lines(design.Items));
+  group->SetItemIndex(design.ItemIndex);
   return group;
 }
 
-TListBox* Make(TForm& owner, TListBox*, const TControlSpec& spec) {
+TListBox* Make(TForm& owner, TListBox*, const TControlDesign& design) {
   auto* list = new TListBox(&owner);
-  list->Items().Assign(Lines(spec.Items));
-  list->SetItemIndex(spec.ItemIndex);
+  list->Items().Assign(Lines(design.Items));
+  list->SetItemIndex(design.ItemIndex);
   return list;
 }
 
-TButton* Make(TForm& owner, TButton*, const TControlSpec&) {
+TButton* Make(TForm& owner, TButton*, const TControlDesign&) {
   return new TButton(&owner);
 }
 
-TGroupBox* Make(TForm& owner, TGroupBox*, const TControlSpec&) {
+TGroupBox* Make(TForm& owner, TGroupBox*, const TControlDesign&) {
   return new TGroupBox(&owner);
 }
 
-TCheckBox* Make(TForm& owner, TCheckBox*, const TControlSpec& spec) {
+TCheckBox* Make(TForm& owner, TCheckBox*, const TControlDesign& design) {
   auto* box = new TCheckBox(&owner);
-  box->SetChecked(spec.Checked);
+  box->SetChecked(design.Checked);
   return box;
 }
 
-void Place(TControl& control, TWinControl& parent, const TControlSpec& spec) {
-  control.SetName(std::string(spec.Name));
-  control.SetBounds(spec.Left, spec.Top, spec.Width, spec.Height);
-  control.SetCaption(std::string(spec.Caption));
-  control.SetTabOrder(spec.TabOrder);
-  control.SetHint(std::string(spec.Hint));
-  switch (spec.HintSwitch) {
+void Place(TControl& control, TWinControl& parent, const TControlDesign& design) {
+  control.SetName(std::string(design.Name));
+  control.SetBounds(design.Left, design.Top, design.Width, design.Height);
+  control.SetCaption(std::string(design.Caption));
+  control.SetTabOrder(design.TabOrder);
+  control.SetHint(std::string(design.Hint));
+  switch (design.HintSwitch) {
     case THintSwitch::FromParent:
       control.SetParentShowHint(true);
       break;

@@ -22,7 +22,7 @@ enum class THintSwitch {
 };
 
 // What a row gives its control, whatever its kind.
-struct TControlSpec {
+struct TControlDesign {
   std::string_view Name;
   int Left;
   int Top;
@@ -39,14 +39,14 @@ struct TControlSpec {
 
 // The member of `Form` that a row's control is kept in.
 template <typename Form>
-using TControlField = std::variant<TRadioGroup* Form::*, TListBox* Form::*, TButton* Form::*,
-                                   TGroupBox* Form::*, TCheckBox* Form::*>;
+using TControlField = std::variant<TRadioGroup * Form::*, TListBox * Form::*, TButton * Form::*,
+                                   TGroupBox * Form::*, TCheckBox * Form::*>;
 
 template <typename Form>
 struct TLayoutItem {
   TControlField<Form> Field;
   TGroupBox* Form::*Parent;  // nullptr: the form itself
-  TControlSpec Control;
+  TControlDesign Control;
 };
 
 struct TFormSettings {
@@ -65,15 +65,15 @@ void ApplyFormSettings(TForm& form, const TFormSettings& settings);
 namespace layout_detail {
 
 // One control of each kind, made with its items, selection and check from the row.
-TRadioGroup* Make(TForm& owner, TRadioGroup*, const TControlSpec& spec);
-TListBox* Make(TForm& owner, TListBox*, const TControlSpec& spec);
-TButton* Make(TForm& owner, TButton*, const TControlSpec& spec);
-TGroupBox* Make(TForm& owner, TGroupBox*, const TControlSpec& spec);
-TCheckBox* Make(TForm& owner, TCheckBox*, const TControlSpec& spec);
+TRadioGroup* Make(TForm& owner, TRadioGroup*, const TControlDesign& design);
+TListBox* Make(TForm& owner, TListBox*, const TControlDesign& design);
+TButton* Make(TForm& owner, TButton*, const TControlDesign& design);
+TGroupBox* Make(TForm& owner, TGroupBox*, const TControlDesign& design);
+TCheckBox* Make(TForm& owner, TCheckBox*, const TControlDesign& design);
 
 // Gives a made control its name, bounds, caption, Tab place and hint, and puts it into its
 // parent.
-void Place(TControl& control, TWinControl& parent, const TControlSpec& spec);
+void Place(TControl& control, TWinControl& parent, const TControlDesign& design);
 
 }  // namespace layout_detail
 

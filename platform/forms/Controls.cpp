@@ -37,14 +37,14 @@ TForm* TControl::ParentForm() const {
 void TControl::SetBounds(int left, int top, int width, int height) {
   TRect bounds{left, top, width, height};
   if (bounds == bounds_) return;
+  DesignChanged();
   bounds_ = bounds;
-  UpdatePeer(TPeerChange::Bounds);
 }
 
 void TControl::SetCaption(std::string caption) {
   if (caption == caption_) return;
+  DesignChanged();
   caption_ = std::move(caption);
-  UpdatePeer(TPeerChange::Caption);
 }
 
 void TControl::SetEnabled(bool enabled) {

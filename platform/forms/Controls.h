@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ class TWinControl;
 
 // A visible element of a window: where it sits in its parent, what it says, whether the user
 // may use it, its hint and its place in the Tab order. The object holds all of this; a setter
-// changes the object first and then tells the native peer, if there is one.
+// of what may change while the window is shown (enablement, selection, focus) changes the object
+// first and then tells the native peer, if there is one.
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* AOwner);
@@ -73,6 +75,9 @@ class TControl : public TComponent {
   virtual std::unique_ptr<TControlPeer> MakePeer() = 0;
 
   void UpdatePeer(TPeerChange change);
+  // Place, caption, items and font are the window's design: a peer reads them once, when it is
+  // made, so they are set before the window is first shown and never changed after.
+  void DesignChanged() const { assert(!peer_ && "the design of a shown window does not change"); }
   // Makes the peer of this control and of everything inside it.
   virtual void CreatePeers();
   // Destroys the peers of everything inside this control, then its own.

@@ -29,8 +29,8 @@ TRect TRadioGroup::ButtonBounds(int index, int textHeight) const {
 }
 
 void TRadioGroup::ItemsChanged() {
+  DesignChanged();
   if (itemIndex_ >= items_.Count()) itemIndex_ = items_.Count() - 1;
-  UpdatePeer(TPeerChange::Items);
 }
 
 std::unique_ptr<TControlPeer> TRadioGroup::MakePeer() {

@@ -11,8 +11,8 @@ TForm::~TForm() {
 }
 
 void TForm::SetFont(TFont font) {
+  DesignChanged();
   font_ = std::move(font);
-  UpdatePeer(TPeerChange::Font);
 }
 
 void TForm::Show() {

@@ -6,22 +6,20 @@
 // the same objects then simply have nothing to mirror.
 //
 // Rules a backend keeps:
-// - A peer is made after its parent's peer and destroyed before it; it reads everything it
-//   needs from its control when it is made, and again on each Update.
+// - A peer is made after its parent's peer and destroyed before it. It is built whole from its
+//   control when made: place, caption, font, items, enablement, selection. Of these only the
+//   enablement and the selection change while it lives (and the focus moves); the rest is the
+//   window's design, complete before the window is first shown (TControl::DesignChanged).
 // - A peer never changes its control's state by itself. A user's action goes to the control
 //   through its User... methods (TCheckBox::UserClick, TRadioGroup::UserSelect, ...), wrapped
 //   in DeliverUserEvent so that an Exception from a handler is shown and the loop goes on.
 // - After every event it handles, the backend says where the native keyboard focus is, with
 //   NoteNativeFocus (NativeFocus.h).
 
-// What changed on a control since its peer last looked.
+// What changed on a control since its peer was made.
 enum class TPeerChange {
-  Bounds,     // Left, Top, Width, Height (for a form: ClientWidth, ClientHeight)
-  Caption,    // Caption (for a form: the window title)
   Enabled,    // Enabled (a peer greys itself if it or any enclosing control is disabled)
-  Items,      // the items of a list or radio group, and with them the selection
   Selection,  // ItemIndex or Checked
-  Font,       // a form's font, used by every control in it
 };
 
 class TControlPeer {

@@ -61,8 +61,8 @@ void TListBox::UserDoubleClick() {
 }
 
 void TListBox::ItemsChanged() {
+  DesignChanged();
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
-  UpdatePeer(TPeerChange::Items);
 }
 
 std::unique_ptr<TControlPeer> TListBox::MakePeer() {

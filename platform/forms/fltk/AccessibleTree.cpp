@@ -110,7 +110,6 @@ void Changed(TControl& control, TPeerChange change) {
       break;
     }
     case TPeerChange::Selection:
-    case TPeerChange::Items:
       if (auto* box = dynamic_cast<TCheckBox*>(&control))
         Atk().atk_object_notify_state_change_(object, ATK_STATE_CHECKED, box->Checked());
       else if (auto* group = dynamic_cast<TRadioGroup*>(&control))
@@ -118,12 +117,6 @@ void Changed(TControl& control, TPeerChange change) {
       else if (auto* list = dynamic_cast<TListBox*>(&control))
         SelectionMoved(control, object, list->ItemIndex());
       FocusMayHaveMoved();  // a radio group's focus goes with its selection
-      break;
-    case TPeerChange::Caption:
-      Atk().g_object_notify_(reinterpret_cast<GObject*>(object), "accessible-name");
-      break;
-    case TPeerChange::Bounds:
-    case TPeerChange::Font:
       break;
   }
 }

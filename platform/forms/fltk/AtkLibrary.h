@@ -27,7 +27,6 @@ namespace forms::fltk::accessibility {
   X(g_main_context_prepare)         \
   X(g_main_context_query)           \
   X(g_object_new)                   \
-  X(g_object_notify)                \
   X(g_object_ref)                   \
   X(g_object_unref)                 \
   X(g_signal_add_emission_hook)     \

@@ -68,7 +68,6 @@ class TButtonPeer final : public TFltkPeer {
  public:
   explicit TButtonPeer(TButton& button) : TFltkPeer(button, new TPushButton), button_(button) {
     Widget()->callback([](Fl_Widget* w, void*) { CallBack(w, &TButtonPeer::Clicked); }, this);
-    Refresh();
   }
   void Clicked() { button_.UserClick(); }
 
@@ -83,15 +82,13 @@ class TCheckBoxPeer final : public TFltkPeer {
     // A flat box of the window's colour, so that the focus frame is wiped when it goes.
     Widget()->box(FL_FLAT_BOX);
     Widget()->callback([](Fl_Widget* w, void*) { CallBack(w, &TCheckBoxPeer::Clicked); }, this);
-    Refresh();
+    ShowSelection();
   }
   // FLTK has turned its button already; the object decides and fires OnClick.
   void Clicked() { box_.UserClick(); }
 
  protected:
-  void UpdateState(TPeerChange change) override {
-    if (change == TPeerChange::Selection) static_cast<Fl_Button*>(Widget())->value(box_.Checked());
-  }
+  void ShowSelection() override { static_cast<Fl_Button*>(Widget())->value(box_.Checked()); }
 
  private:
   TCheckBox& box_;
@@ -180,33 +177,21 @@ class TListBoxPeer final : public TFltkPeer {
  public:
   explicit TListBoxPeer(TListBox& list) : TFltkPeer(list, new TListWidget(list)), list_(list) {
     Widget()->callback([](Fl_Widget* w, void*) { CallBack(w, &TListBoxPeer::Selected); }, this);
-    Refresh();
+    const TFltkFont font = Font();
+    Browser()->textfont(font.Face);
+    Browser()->textsize(font.Size);
+    Browser()->lineHeight = DisplayScale().Pixels(TextHeight());
+    for (int i = 0; i < list_.Items().Count(); ++i) Browser()->add(list_.Items()[i].c_str());
+    ShowSelection();
   }
   void Selected() { list_.UserSelect(Browser()->value() - 1); }
 
  protected:
-  void UpdateState(TPeerChange change) override {
-    switch (change) {
-      case TPeerChange::Font: {
-        const TFltkFont font = Font();
-        Browser()->textfont(font.Face);
-        Browser()->textsize(font.Size);
-        Browser()->lineHeight = DisplayScale().Pixels(TextHeight());
-        break;
-      }
-      case TPeerChange::Items:
-        Browser()->clear();
-        for (int i = 0; i < list_.Items().Count(); ++i) Browser()->add(list_.Items()[i].c_str());
-        [[fallthrough]];
-      case TPeerChange::Selection:
-        if (list_.ItemIndex() >= 0)
-          Browser()->select(list_.ItemIndex() + 1);
-        else
-          Browser()->deselect();
-        break;
-      default:
-        break;
-    }
+  void ShowSelection() override {
+    if (list_.ItemIndex() >= 0)
+      Browser()->select(list_.ItemIndex() + 1);
+    else
+      Browser()->deselect();
   }
 
  private:
@@ -218,7 +203,6 @@ class TGroupBoxPeer final : public TFltkPeer {
  public:
   explicit TGroupBoxPeer(TGroupBox& group) : TFltkPeer(group, new TFrameGroup(0, 0, 0, 0)) {
     HoldChildrenIn(static_cast<Fl_Group*>(Widget()));
-    Refresh();
   }
 };
 
@@ -241,7 +225,8 @@ class TRadioGroupPeer final : public TFltkPeer {
  public:
   explicit TRadioGroupPeer(TRadioGroup& group)
       : TFltkPeer(group, new TRadioFrame(*this)), group_(group) {
-    Refresh();
+    MakeButtons();
+    ShowSelection();
   }
 
   void Focus() override {
@@ -258,30 +243,15 @@ class TRadioGroupPeer final : public TFltkPeer {
   }
 
  protected:
-  void UpdateState(TPeerChange change) override {
-    switch (change) {
-      case TPeerChange::Items:
-      case TPeerChange::Font:
-      case TPeerChange::Bounds:
-        Rebuild();
-        [[fallthrough]];
-      case TPeerChange::Selection:
-        for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
-          buttons_[i]->value(i == group_.ItemIndex());
-        break;
-      default:
-        break;
-    }
+  void ShowSelection() override {
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
+      buttons_[i]->value(i == group_.ItemIndex());
   }
 
  private:
-  void Rebuild() {
+  // The frame group owns the buttons and deletes them with itself.
+  void MakeButtons() {
     auto* frame = static_cast<Fl_Group*>(Widget());
-    for (Fl_Round_Button* button : buttons_) {
-      frame->remove(button);
-      delete button;
-    }
-    buttons_.clear();
     const TRect origin = WindowBounds();
     const TFltkFont font = Font();
     for (int i = 0; i < group_.Items().Count(); ++i) {

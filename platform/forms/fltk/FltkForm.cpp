@@ -37,12 +37,6 @@ class TFormWindow final : public Fl_Double_Window {
   }
 };
 
-void ApplyFont(TControl& control) {
-  if (control.Peer() != nullptr) control.Peer()->Update(TPeerChange::Font);
-  if (auto* container = dynamic_cast<TWinControl*>(&control))
-    for (int i = 0; i < container->ControlCount(); ++i) ApplyFont(*container->Controls(i));
-}
-
 class TFormWindowPeer final : public TFormPeer {
  public:
   explicit TFormWindowPeer(TForm& form) : form_(form), base_(form, new TFormWindow) {
@@ -55,26 +49,9 @@ class TFormWindowPeer final : public TFormPeer {
         },
         &form_);
     Window()->xclass(program_invocation_short_name);
-    Update(TPeerChange::Caption);
-    Update(TPeerChange::Bounds);
   }
 
-  void Update(TPeerChange change) override {
-    switch (change) {
-      case TPeerChange::Bounds:
-        Window()->size(DisplayScale().Pixels(form_.ClientWidth()),
-                       DisplayScale().Pixels(form_.ClientHeight()));
-        break;
-      case TPeerChange::Caption:
-        Window()->copy_label(form_.Caption().c_str());
-        break;
-      case TPeerChange::Font:
-        for (int i = 0; i < form_.ControlCount(); ++i) ApplyFont(*form_.Controls(i));
-        break;
-      default:
-        break;
-    }
-  }
+  void Update(TPeerChange change) override { base_.Update(change); }
 
   void Focus() override {}
 

@@ -26,6 +26,13 @@ TFltkPeer::TFltkPeer(TControl& control, Fl_Widget* widget) : control_(control), 
   Peers()[widget_] = this;
   if (auto found = Containers().find(control_.Parent()); found != Containers().end())
     found->second->add(widget_);
+  const TRect r = DisplayScale().Pixels(WindowBounds());
+  widget_->resize(r.Left, r.Top, r.Width, r.Height);
+  widget_->copy_label(control_.Caption().c_str());
+  const TFltkFont font = Font();
+  widget_->labelfont(font.Face);
+  widget_->labelsize(font.Size);
+  ShowEnabled();
 }
 
 TFltkPeer::~TFltkPeer() {
@@ -49,34 +56,20 @@ Fl_Widget* TFltkPeer::WidgetOf(const TControl& control) {
 }
 
 void TFltkPeer::Update(TPeerChange change) {
-  switch (change) {
-    case TPeerChange::Bounds: {
-      const TRect r = DisplayScale().Pixels(WindowBounds());
-      widget_->resize(r.Left, r.Top, r.Width, r.Height);
-      break;
-    }
-    case TPeerChange::Caption:
-      widget_->copy_label(control_.Caption().c_str());
-      break;
-    case TPeerChange::Enabled:
-      if (control_.Enabled())
-        widget_->activate();
-      else
-        widget_->deactivate();
-      break;
-    case TPeerChange::Font: {
-      const TFltkFont font = Font();
-      widget_->labelfont(font.Face);
-      widget_->labelsize(font.Size);
-      break;
-    }
-    case TPeerChange::Items:
-    case TPeerChange::Selection:
-      break;
-  }
-  UpdateState(change);
+  if (change == TPeerChange::Enabled)
+    ShowEnabled();
+  else
+    ShowSelection();
   widget_->redraw();
   accessibility::Changed(control_, change);
+}
+
+void TFltkPeer::ShowEnabled() {
+  // FLTK greys a widget inside a deactivated group by itself.
+  if (control_.Enabled())
+    widget_->activate();
+  else
+    widget_->deactivate();
 }
 
 void TFltkPeer::Focus() {
@@ -85,12 +78,6 @@ void TFltkPeer::Focus() {
 
 void TFltkPeer::HoldChildrenIn(Fl_Group* group) {
   Containers()[&control_] = group;
-}
-
-void TFltkPeer::Refresh() {
-  for (TPeerChange change : {TPeerChange::Font, TPeerChange::Bounds, TPeerChange::Caption,
-                             TPeerChange::Enabled, TPeerChange::Items, TPeerChange::Selection})
-    Update(change);
 }
 
 TRect TFltkPeer::WindowBounds() const {

@@ -16,8 +16,9 @@ bool IsArrowKeyEvent(int event);
 // Whether the event being handled is a press of Enter (either one), without Ctrl, Alt or Meta.
 bool IsEnterKeyEvent(int event);
 
-// What every FLTK peer shares: it makes its widget inside the parent's widget, keeps place,
-// caption, enablement and font in step with the control, and takes the widget down with it.
+// What every FLTK peer shares: it puts its widget inside the parent's widget with the control's
+// place, caption, font and enablement, keeps the enablement in step, and takes the widget down
+// with it.
 class TFltkPeer : public TControlPeer {
  public:
   // Takes ownership of `widget`, which must not have been added to a group yet.
@@ -41,15 +42,16 @@ class TFltkPeer : public TControlPeer {
  protected:
   // The peers of the control's children put their widgets into `group`.
   void HoldChildrenIn(Fl_Group* group);
-  // Applies everything once; peers call it at the end of their constructor.
-  void Refresh();
-  virtual void UpdateState(TPeerChange) {}
+  // Shows the control's selection (ItemIndex or Checked), if its kind has one; peers call it at
+  // the end of their constructor too.
+  virtual void ShowSelection() {}
   // The form's font, at the display's scale.
   TFltkFont Font() const;
   // The height of a line of text that the layout was designed for, in layout pixels.
   int TextHeight() const;
 
  private:
+  void ShowEnabled();
   // The font of the control's form; the default one outside a form.
   TFont FormFont() const;
 

@@ -43,12 +43,6 @@ HWND CreateChild(const wchar_t* windowClass, const std::string& text, DWORD styl
   return window;
 }
 
-// Moves a child window to `place` in its parent's client area.
-void Place(HWND window, const RECT& place) {
-  SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
-               place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void SetTabStop(HWND window, bool stop) {
   LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   style = stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
@@ -92,7 +86,7 @@ TChildPeer::TChildPeer(TControl& control, const wchar_t* windowClass, DWORD styl
   handle_ = CreateChild(windowClass, control.Caption(), style, exStyle,
                         formPeer_.Scale(control.BoundsRect()), ParentWindowOf(control), this,
                         formPeer_.Font());
-  EnableWindow(handle_, control.EnabledInParents());
+  TChildPeer::ShowEnabled();
   formPeer_.AddHintTool(handle_);
 }
 
@@ -102,24 +96,14 @@ TChildPeer::~TChildPeer() {
 }
 
 void TChildPeer::Update(TPeerChange change) {
-  switch (change) {
-    case TPeerChange::Bounds:
-      Place(handle_, formPeer_.Scale(control_.BoundsRect()));
-      break;
-    case TPeerChange::Caption:
-      SetWindowTextW(handle_, Widen(control_.Caption()).c_str());
-      break;
-    case TPeerChange::Enabled:
-      EnableWindow(handle_, control_.EnabledInParents());
-      break;
-    case TPeerChange::Font:
-      SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(formPeer_.Font()), TRUE);
-      break;
-    case TPeerChange::Items:
-    case TPeerChange::Selection:
-      break;
-  }
-  UpdateOwn(change);
+  if (change == TPeerChange::Enabled)
+    ShowEnabled();
+  else
+    ShowSelection();
+}
+
+void TChildPeer::ShowEnabled() {
+  EnableWindow(handle_, control_.EnabledInParents());
 }
 
 void TChildPeer::Focus() {
@@ -143,16 +127,15 @@ void TButtonPeer::Press() {
 
 TCheckBoxPeer::TCheckBoxPeer(TCheckBox& box)
     : TChildPeer(box, L"BUTTON", BS_CHECKBOX | WS_TABSTOP), box_(box) {
-  UpdateOwn(TPeerChange::Selection);
+  ShowSelection();
 }
 
 void TCheckBoxPeer::Command(HWND, WORD code) {
   if (code == BN_CLICKED) DeliverUserEvent([this] { box_.UserClick(); });
 }
 
-void TCheckBoxPeer::UpdateOwn(TPeerChange change) {
-  if (change == TPeerChange::Selection)
-    SendMessageW(Handle(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+void TCheckBoxPeer::ShowSelection() {
+  SendMessageW(Handle(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // --- TListBoxPeer
@@ -162,28 +145,16 @@ TListBoxPeer::TListBoxPeer(TListBox& list)
                  WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS,
                  WS_EX_CLIENTEDGE),
       list_(list) {
-  SetRowHeight();
-  FillItems();
-}
-
-void TListBoxPeer::SetRowHeight() {
   // A line of the layout's text height, scaled, whatever the face chosen: the list was laid out
   // for 23 rows of 12 pixels, and a stand-in face with taller lines (13 pixels for a height of
-  // -12 is common) would push the last rows below the edge. The list takes its row height from
-  // every font it is given, so this follows each one.
+  // -12 is common) would push the last rows below the edge. The list took its row height from
+  // the font it was given when it was made; this comes after.
   SendMessageW(Handle(), LB_SETITEMHEIGHT, 0,
                MAKELPARAM(FormPeer().Scale(FormPeer().TextHeight()), 0));
-}
-
-void TListBoxPeer::FillItems() {
-  SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
-  SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
   for (int row = 0; row < list_.Items().Count(); ++row)
     SendMessageW(Handle(), LB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(Widen(list_.Items()[row]).c_str()));
-  SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(list_.ItemIndex()), 0);
-  SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(Handle(), nullptr, TRUE);
+  ShowSelection();
 }
 
 void TListBoxPeer::Command(HWND, WORD code) {
@@ -202,11 +173,8 @@ void TListBoxPeer::Command(HWND, WORD code) {
   }
 }
 
-void TListBoxPeer::UpdateOwn(TPeerChange change) {
-  if (change == TPeerChange::Font) SetRowHeight();
-  if (change == TPeerChange::Items) FillItems();
-  if (change == TPeerChange::Selection)
-    SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(list_.ItemIndex()), 0);
+void TListBoxPeer::ShowSelection() {
+  SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(list_.ItemIndex()), 0);
 }
 
 // --- TGroupBoxPeer
@@ -226,7 +194,10 @@ TRadioGroupPeer::TRadioGroupPeer(TRadioGroup& group)
 }
 
 TRadioGroupPeer::~TRadioGroupPeer() {
-  DestroyButtons();
+  for (HWND button : buttons_) {
+    FormPeer().RemoveHintTool(button);
+    DestroyWindow(button);
+  }
 }
 
 void TRadioGroupPeer::MakeButtons() {
@@ -244,21 +215,6 @@ void TRadioGroupPeer::MakeButtons() {
     buttons_.push_back(button);
   }
   ShowSelection();
-}
-
-void TRadioGroupPeer::DestroyButtons() {
-  for (HWND button : buttons_) {
-    FormPeer().RemoveHintTool(button);
-    DestroyWindow(button);
-  }
-  buttons_.clear();
-}
-
-void TRadioGroupPeer::PlaceButtons() {
-  for (int index = 0; index < static_cast<int>(buttons_.size()); ++index) {
-    Place(buttons_[static_cast<std::size_t>(index)],
-          FormPeer().Scale(group_.ButtonBounds(index, FormPeer().TextHeight())));
-  }
 }
 
 void TRadioGroupPeer::ShowSelection() {
@@ -288,27 +244,9 @@ void TRadioGroupPeer::Command(HWND from, WORD code) {
   }
 }
 
-void TRadioGroupPeer::UpdateOwn(TPeerChange change) {
-  switch (change) {
-    case TPeerChange::Bounds:
-    case TPeerChange::Font:
-      for (HWND button : buttons_)
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(FormPeer().Font()), TRUE);
-      PlaceButtons();
-      break;
-    case TPeerChange::Enabled:
-      for (HWND button : buttons_) EnableWindow(button, group_.EnabledInParents());
-      break;
-    case TPeerChange::Items:
-      DestroyButtons();
-      MakeButtons();
-      break;
-    case TPeerChange::Selection:
-      ShowSelection();
-      break;
-    case TPeerChange::Caption:
-      break;
-  }
+void TRadioGroupPeer::ShowEnabled() {
+  TChildPeer::ShowEnabled();
+  for (HWND button : buttons_) EnableWindow(button, group_.EnabledInParents());
 }
 
 }  // namespace forms::win32

@@ -12,7 +12,8 @@ namespace forms::win32 {
 
 class TWin32FormPeer;
 
-// A control that is one native child window of the standard classes.
+// A control that is one native child window of the standard classes, made with the control's
+// place, caption, enablement and the form's font.
 class TChildPeer : public TControlPeer, public TNativePeer {
  public:
   ~TChildPeer() override;
@@ -22,8 +23,10 @@ class TChildPeer : public TControlPeer, public TNativePeer {
  protected:
   TChildPeer(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle = 0);
   TWin32FormPeer& FormPeer() const { return formPeer_; }
-  // Kind-specific updates; the shared ones (bounds, caption, enabled, font) are done already.
-  virtual void UpdateOwn(TPeerChange /*change*/) {}
+  virtual void ShowEnabled();
+  // Shows the control's selection (ItemIndex or Checked), if its kind has one; peers call it at
+  // the end of their constructor too.
+  virtual void ShowSelection() {}
 
  private:
   TWin32FormPeer& formPeer_;
@@ -47,7 +50,7 @@ class TCheckBoxPeer final : public TChildPeer {
   void Command(HWND from, WORD code) override;
 
  protected:
-  void UpdateOwn(TPeerChange change) override;
+  void ShowSelection() override;
 
  private:
   TCheckBox& box_;
@@ -59,11 +62,9 @@ class TListBoxPeer final : public TChildPeer {
   void Command(HWND from, WORD code) override;
 
  protected:
-  void UpdateOwn(TPeerChange change) override;
+  void ShowSelection() override;
 
  private:
-  void FillItems();
-  void SetRowHeight();
   TListBox& list_;
 };
 
@@ -86,13 +87,11 @@ class TRadioGroupPeer final : public TChildPeer {
   HWND FocusWindow() const override;
 
  protected:
-  void UpdateOwn(TPeerChange change) override;
+  void ShowEnabled() override;
+  void ShowSelection() override;
 
  private:
   void MakeButtons();
-  void DestroyButtons();
-  void PlaceButtons();
-  void ShowSelection();
 
   TRadioGroup& group_;
   std::vector<HWND> buttons_;

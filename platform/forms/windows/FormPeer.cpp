@@ -54,8 +54,10 @@ const wchar_t* TWin32FormPeer::ClassName() {
 }
 
 TWin32FormPeer::TWin32FormPeer(TForm& form)
-    : TNativePeer(form), form_(form), scale_(ScreenScale()) {
-  ApplyFont();
+    : TNativePeer(form),
+      form_(form),
+      scale_(ScreenScale()),
+      font_(CreateFormFont(form.Font(), scale_)) {
   RECT frame{0, 0, Scale(form.ClientWidth()), Scale(form.ClientHeight())};
   AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
   handle_ = CreateWindowExW(ExStyle(), ClassName(), Widen(form.Caption()).c_str(), Style(),
@@ -100,47 +102,18 @@ RECT TWin32FormPeer::Scale(const TRect& bounds) const {
   return RECT{scaled.Left, scaled.Top, scaled.Left + scaled.Width, scaled.Top + scaled.Height};
 }
 
-void TWin32FormPeer::ApplyFont() {
-  HFONT previous = font_;
-  font_ = CreateFormFont(form_.Font(), scale_);
-  if (previous != nullptr) DeleteObject(previous);
-}
-
-void TWin32FormPeer::ApplyBounds(bool centre) {
-  RECT frame{0, 0, Scale(form_.ClientWidth()), Scale(form_.ClientHeight())};
-  AdjustWindowRectEx(&frame, Style(), FALSE, ExStyle());
+void TWin32FormPeer::CentreOnScreen() {
+  RECT frame;
+  GetWindowRect(handle_, &frame);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  SetWindowPos(handle_, nullptr, x, y, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE | (centre ? 0 : SWP_NOMOVE));
+  SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
 }
 
 void TWin32FormPeer::Update(TPeerChange change) {
-  switch (change) {
-    case TPeerChange::Bounds:
-      ApplyBounds(false);
-      break;
-    case TPeerChange::Caption:
-      SetWindowTextW(handle_, Widen(form_.Caption()).c_str());
-      break;
-    case TPeerChange::Enabled:
-      EnableWindow(handle_, form_.Enabled());
-      break;
-    case TPeerChange::Font: {
-      ApplyFont();
-      if (tooltip_ != nullptr)
-        SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-      std::vector<TControl*> all = form_.TabOrderList();
-      for (TControl* control : all)
-        if (control->Peer() != nullptr) control->Peer()->Update(TPeerChange::Font);
-      break;
-    }
-    case TPeerChange::Items:
-    case TPeerChange::Selection:
-      break;
-  }
+  if (change == TPeerChange::Enabled) EnableWindow(handle_, form_.Enabled());
 }
 
 void TWin32FormPeer::Focus() {
@@ -148,7 +121,7 @@ void TWin32FormPeer::Focus() {
 }
 
 void TWin32FormPeer::Show() {
-  ApplyBounds(true);
+  CentreOnScreen();
   StackInTabOrder(form_);
   ShowWindow(handle_, SW_SHOW);
   SetForegroundWindow(handle_);

@@ -42,9 +42,7 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
 
  private:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void ApplyFont();
-  // The frame's size for the client size; where `centre`, its place too: centred on the screen.
-  void ApplyBounds(bool centre);
+  void CentreOnScreen();
   DWORD Style() const;
   DWORD ExStyle() const;
   // The hint for the pointer's place now.

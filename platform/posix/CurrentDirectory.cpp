@@ -3,20 +3,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/posix/Win32ApiPosix.h"
 
 namespace platform_posix {
 
 int CurrentDirectory(std::string& directory) {
-  std::string path(256, '\0');
-  while (::getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) return errno;
-    path.resize(path.size() * 2);
-  }
-  path.resize(std::strlen(path.c_str()));
-  directory = std::move(path);
+  // The C library sizes the buffer to the path itself, however long the kernel reports it.
+  const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+  if (path == nullptr) return errno;
+  directory = path.get();
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/AsciiCase.h"
 #include "platform/Blanks.h"
 
 namespace ini {
@@ -23,10 +24,6 @@ bool IsLineBreak(char c) {
 
 std::string_view Trim(std::string_view text) {
   return blanks::Trim(text, IniBlanks);
-}
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool IsShiftJisLead(char c) {
@@ -72,7 +69,7 @@ bool SameName(std::string_view a, std::string_view b, Charset charset) {
     const std::size_t length = CharLength(a, i, charset);
     if (length == 2) {
       if (a.substr(i, 2) != b.substr(i, 2)) return false;
-    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+    } else if (ascii::ToLower(a[i]) != ascii::ToLower(b[i])) {
       return false;
     }
     i += length;

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
 #include "platform/forms/StdCtrls.h"
 
 namespace forms {
 namespace {
 
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
   if (prefix.size() > text.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (FoldAscii(text[i]) != FoldAscii(prefix[i])) return false;
+    if (ascii::ToLower(text[i]) != ascii::ToLower(prefix[i])) return false;
   return true;
 }
 

@@ -1,7 +1,12 @@
 #include "platform/forms/TextWrap.h"
 
+#include "platform/Blanks.h"
+
 namespace forms {
 namespace {
+
+// The one blank a line breaks at: a message's words are parted by spaces.
+constexpr std::string_view Space = " ";
 
 // The length of the UTF-8 character that starts at `at` (a stray byte counts as one).
 std::size_t CharLength(std::string_view text, std::size_t at) {
@@ -24,22 +29,19 @@ void WrapParagraph(std::string_view paragraph, int maxWidth, const TTextWidth& w
     while (fits < rest.size()) {
       const std::size_t next = fits + CharLength(rest, fits);
       if (fits > 0 && width(rest.substr(0, next)) > maxWidth) break;
-      if (rest[fits] == ' ') lastBlank = fits;
+      if (blanks::IsBlank(rest[fits], Space)) lastBlank = fits;
       fits = next;
     }
     std::size_t end = fits;
     std::size_t resume = fits;
     if (fits < rest.size()) {
-      if (rest[fits] == ' ') {
+      if (blanks::IsBlank(rest[fits], Space)) {
         lastBlank = fits;  // the line ends just before a blank: break there
       }
       if (lastBlank != std::string_view::npos && lastBlank > 0) end = resume = lastBlank;
     }
-    std::string_view line = rest.substr(0, end);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    lines.emplace_back(line);
-    while (resume < rest.size() && rest[resume] == ' ') ++resume;
-    rest.remove_prefix(resume);
+    lines.emplace_back(blanks::TrimRight(rest.substr(0, end), Space));
+    rest.remove_prefix(blanks::Skip(rest, resume, Space));
   } while (!rest.empty());
 }
 

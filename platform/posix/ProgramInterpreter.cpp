@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/Blanks.h"
 #include "platform/posix/FileDescriptor.h"
 
 namespace platform_posix {
@@ -25,10 +26,9 @@ bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
 std::optional<std::string> ScriptInterpreter(std::string_view head) {
   if (!head.starts_with("#!")) return std::nullopt;
   std::string_view line = head.substr(2, head.find('\n') - 2);
-  const std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return std::nullopt;
-  line.remove_prefix(start);
-  return std::string(line.substr(0, line.find_first_of(" \t")));
+  line.remove_prefix(blanks::Skip(line, 0));
+  if (line.empty()) return std::nullopt;
+  return std::string(line.substr(0, line.find_first_of(blanks::SpaceAndTab)));
 }
 
 // PT_INTERP of an ELF program of either class, which names its dynamic loader.

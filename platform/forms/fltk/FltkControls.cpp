@@ -97,7 +97,7 @@ class TCheckBoxPeer final : public TFltkPeer {
 // The list key that the event being handled is, if any: Home, End, Page Up, Page Down, without
 // Ctrl, Alt or Meta (the keypad's too, while they type no digit).
 std::optional<TListKey> ListKeyEvent(int event) {
-  if (event != FL_KEYBOARD || (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0) return {};
+  if (!IsPlainKeyEvent(event)) return {};
   const int key = Fl::event_key();
   if (key >= FL_KP && key <= FL_KP_Last && Fl::event_length() > 0) return {};
   switch (key) {
@@ -120,7 +120,7 @@ std::optional<TListKey> ListKeyEvent(int event) {
 // The text that the key being handled types, if it types one and nothing else: no control
 // character, no Ctrl, Alt or Meta held.
 std::string_view TypedText(int event) {
-  if (event != FL_KEYBOARD || (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0) return {};
+  if (!IsPlainKeyEvent(event)) return {};
   const std::string_view text(Fl::event_text(), static_cast<std::size_t>(Fl::event_length()));
   if (text.empty() || static_cast<unsigned char>(text.front()) < 0x20 || text.front() == 0x7F)
     return {};

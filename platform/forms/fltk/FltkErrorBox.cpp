@@ -135,17 +135,16 @@ void ShowFltkErrorBox(const std::string& caption, const std::string& text, const
   int workX, workY, workW, workH;
   Fl::screen_work_area(workX, workY, workW, workH, 0);
   const int maxTextW = std::max(1, std::min(scale.Pixels(MaxTextW), workW - textX - textRight));
-  std::vector<std::string> lines = WrapText(text, maxTextW, [](std::string_view piece) {
+  const auto widthOf = [](std::string_view piece) {
     return static_cast<int>(std::ceil(fl_width(piece.data(), static_cast<int>(piece.size()))));
-  });
+  };
+  std::vector<std::string> lines = WrapText(text, maxTextW, widthOf);
   const int lineH = fl_height();
   const int maxLines = std::max(
       1, (workH - 2 * margin - buttonGap - buttonH - scale.Pixels(FrameAllowance)) / lineH);
   if (static_cast<int>(lines.size()) > maxLines) lines.resize(static_cast<std::size_t>(maxLines));
   int textW = 0;
-  for (const std::string& line : lines)
-    textW = std::max(
-        textW, static_cast<int>(std::ceil(fl_width(line.c_str(), static_cast<int>(line.size())))));
+  for (const std::string& line : lines) textW = std::max(textW, widthOf(line));
   const int textH = static_cast<int>(lines.size()) * lineH;
   const int textY = margin + std::max(0, (iconSize - textH) / 2);
   const int contentBottom = std::max(margin + iconSize, textY + textH);

@@ -110,11 +110,14 @@ bool IsArrowKeyEvent(int event) {
   return key == FL_Up || key == FL_Down || key == FL_Left || key == FL_Right;
 }
 
+bool IsPlainKeyEvent(int event) {
+  return event == FL_KEYBOARD && (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) == 0;
+}
+
 bool IsEnterKeyEvent(int event) {
-  if (event != FL_KEYBOARD) return false;
+  if (!IsPlainKeyEvent(event)) return false;
   const int key = Fl::event_key();
-  return (key == FL_Enter || key == FL_KP_Enter) &&
-         (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) == 0;
+  return key == FL_Enter || key == FL_KP_Enter;
 }
 
 }  // namespace forms::fltk

@@ -13,6 +13,9 @@ namespace forms::fltk {
 // not move the focus between controls, as FLTK's groups and windows would have them do.
 bool IsArrowKeyEvent(int event);
 
+// Whether the event being handled is a key press without Ctrl, Alt or Meta held.
+bool IsPlainKeyEvent(int event);
+
 // Whether the event being handled is a press of Enter (either one), without Ctrl, Alt or Meta.
 bool IsEnterKeyEvent(int event);
 

@@ -163,8 +163,7 @@ void TListBoxPeer::Command(HWND, WORD code) {
       const int row = static_cast<int>(SendMessageW(Handle(), LB_GETCURSEL, 0, 0));
       DeliverUserEvent([this, row] { list_.UserSelect(row); });
       // The object may have refused (a disabled list): show what it holds.
-      if (list_.ItemIndex() != row)
-        SendMessageW(Handle(), LB_SETCURSEL, static_cast<WPARAM>(list_.ItemIndex()), 0);
+      if (list_.ItemIndex() != row) ShowSelection();
       break;
     }
     case LBN_DBLCLK:

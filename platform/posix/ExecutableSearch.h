@@ -15,6 +15,14 @@ namespace platform_posix {
 // (no /proc, a removed current directory) is left out.
 std::vector<std::string> ExecutableSearchDirectories();
 
+// The two places of that search that belong to the launcher rather than the system: its own
+// executable's directory and the current directory, in that order. A Windows program of the
+// emulator is looked for only here, as the one the user put beside the launcher or the games.
+std::vector<std::string> ProgramFolders();
+
+// The directories of PATH in their order, empty entries left out; nothing for an unset PATH.
+std::vector<std::string> PathDirectories();
+
 // The file that a program name stands for. A name holding '/' is a path and is taken as it
 // stands, found or not. Any other name is looked up in `directories` in order, and the first
 // entry of that name that is not a directory is the one, executable or not: like Windows, the
@@ -22,5 +30,13 @@ std::vector<std::string> ExecutableSearchDirectories();
 // with the reason instead. The name is used as it is; no extension is added.
 std::optional<std::string> FindExecutable(std::string_view name,
                                           const std::vector<std::string>& directories);
+
+// The Windows program that `name` stands for where Windows would add the extension: the first
+// entry of `directories` holding `name` + ".exe" that is not a directory, the name matched
+// without regard to ASCII case as Windows matches it ("Corvanta.EXE" too). Where one directory
+// holds several such names, the exact one wins, then the first in byte order, so the choice
+// does not depend on the order in which the directory lists them.
+std::optional<std::string> FindWindowsProgram(std::string_view name,
+                                              const std::vector<std::string>& directories);
 
 }  // namespace platform_posix

@@ -1,6 +1,7 @@
 // Process creation and wait over posix_spawn and waitpid, for what the launcher asks of them:
 // start a program named by the first word of a command line, with the caller's environment and
-// current directory, and wait for its end.
+// current directory, and wait for its end. Where that program is a Windows one, it runs through
+// the user's Wine (PlanProgramStart); the wait is the same.
 //
 // Only that call shape is served. An application name, inherited handles, creation flags, an
 // environment block, a current directory or start-up flags would each ask for something this
@@ -21,9 +22,9 @@
 
 #include "platform/posix/ChildProcesses.h"
 #include "platform/posix/CommandLineArgs.h"
-#include "platform/posix/ExecutableSearch.h"
 #include "platform/posix/LastError.h"
 #include "platform/posix/ProgramInterpreter.h"
+#include "platform/posix/ProgramStart.h"
 #include "platform/posix/ServiceErrors.h"
 #include "platform/posix/StandardDescriptors.h"
 #include "platform/posix/Win32ApiPosix.h"
@@ -104,18 +105,16 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
                        lpEnvironment, lpCurrentDirectory, lpStartupInfo, lpProcessInformation))
     return Fail(EINVAL);
 
-  // The child's argv[0] is the name as written; the program run is the file the search found.
-  std::vector<std::string> arguments = SplitCommandLine(lpCommandLine);
-  if (arguments.empty()) return Fail(ENOENT);
-  const auto path = FindExecutable(arguments.front(), ExecutableSearchDirectories());
-  if (!path) return Fail(ENOENT);
+  auto start = PlanProgramStart(SplitCommandLine(lpCommandLine));
+  if (!start) return FALSE;
 
   OpenMissingStandardDescriptors();
   pid_t pid = 0;
-  if (const int error = TSpawnSetup().Spawn(*path, arguments, pid); error != 0) {
+  if (const int error = TSpawnSetup().Spawn(start->Program, start->Arguments, pid); error != 0) {
     // The program is there, so a missing file is the interpreter it names: say which.
     if (error == ENOENT)
-      if (const auto interpreter = ProgramInterpreter(*path); interpreter && !Exists(*interpreter))
+      if (const auto interpreter = ProgramInterpreter(start->Program);
+          interpreter && !Exists(*interpreter))
         return FailForMissingInterpreter(*interpreter);
     return Fail(error);
   }

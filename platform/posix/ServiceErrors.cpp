@@ -5,13 +5,13 @@
 namespace platform_posix {
 
 namespace {
-// The interpreter of the last failed start on this thread, kept beside the last-error value.
-thread_local std::string missingInterpreter;
+// The file named by the last failed start on this thread, kept beside the last-error value.
+thread_local std::string namedFile;
 }  // namespace
 
-BOOL FailForMissingInterpreter(std::string_view interpreter) {
-  missingInterpreter = interpreter;
-  return Fail(ErrorInterpreterMissing);
+BOOL FailNaming(int code, std::string_view file) {
+  namedFile = file;
+  return Fail(code);
 }
 
 std::string ServiceErrorMessage(DWORD code) {
@@ -25,7 +25,17 @@ std::string ServiceErrorMessage(DWORD code) {
     case ErrorFileChangedMeanwhile:
       return "Changed by another program during the store";
     case ErrorInterpreterMissing:
-      return "Interpreter " + missingInterpreter + " not found";
+      return "Interpreter " + namedFile + " not found";
+    case ErrorWineMissing:
+      return namedFile +
+             " is a Windows program and needs Wine, which is not on PATH: install Wine (the "
+             "package wine)";
+    case ErrorWine32Missing:
+      return namedFile +
+             " is a 32-bit Windows program and needs 32-bit Wine, which is not installed: install "
+             "it (the package wine32)";
+    case ErrorNotWindowsProgram:
+      return namedFile + " is not a Windows program";
     default:
       return {};
   }

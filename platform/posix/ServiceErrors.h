@@ -22,10 +22,22 @@ inline constexpr int ErrorFileLocked = ApplicationErrorBit | 3;
 inline constexpr int ErrorFileChangedMeanwhile = ApplicationErrorBit | 4;
 // The program exists, but the interpreter its first line names does not.
 inline constexpr int ErrorInterpreterMissing = ApplicationErrorBit | 5;
+// The emulator found is a Windows program, and there is no `wine` on PATH to start it with.
+inline constexpr int ErrorWineMissing = ApplicationErrorBit | 6;
+// The emulator found is a 32-bit Windows program, and Wine's 32-bit part is not installed.
+inline constexpr int ErrorWine32Missing = ApplicationErrorBit | 7;
+// The file found under the Windows program's name is no Windows program.
+inline constexpr int ErrorNotWindowsProgram = ApplicationErrorBit | 8;
+
+// Records `code`, one of the codes above, as the last error, with the file its message names
+// (the missing interpreter, the Windows program), and gives FALSE.
+BOOL FailNaming(int code, std::string_view file);
 
 // Records ErrorInterpreterMissing as the last error, with the interpreter that the message
 // names, and gives FALSE.
-BOOL FailForMissingInterpreter(std::string_view interpreter);
+inline BOOL FailForMissingInterpreter(std::string_view interpreter) {
+  return FailNaming(ErrorInterpreterMissing, interpreter);
+}
 
 // The words for one of the codes above; empty for any other code.
 std::string ServiceErrorMessage(DWORD code);

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/SystemError.h"
+#include "platform/posix/ExecutableSearch.h"
+#include "platform/posix/ProgramStart.h"
+#include "platform/posix/ServiceErrors.h"
+#include "platform/posix/WindowsProgram.h"
+#include "platform/posix/WineLoader.h"
+#include "platform/win32api.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform_posix;
+using testing_support::ScopedCurrentDirectory;
+using testing_support::ScopedEnvironmentVariable;
+using testing_support::TempDir;
+
+void Write(const fs::path& path, const std::string& bytes,
+           fs::perms permissions = fs::perms::owner_all) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  fs::permissions(path, permissions);
+}
+
+// The head of a Windows program: the DOS header pointing at a PE header for `machine`.
+std::string WindowsProgram(std::uint16_t machine) {
+  std::string bytes(0x80, '\0');
+  bytes[0] = 'M';
+  bytes[1] = 'Z';
+  bytes[0x3C] = 0x40;
+  bytes.replace(0x40, 4, std::string("PE\0\0", 4));
+  bytes[0x44] = static_cast<char>(machine & 0xFF);
+  bytes[0x45] = static_cast<char>(machine >> 8);
+  return bytes;
+}
+
+// The identification of an ELF program of one class, which is all the loader rule reads.
+std::string ElfProgram(unsigned char elfClass) {
+  std::string bytes =
+      "\x7f"
+      "ELF";
+  bytes += static_cast<char>(elfClass);
+  bytes += std::string(59, '\0');
+  return bytes;
+}
+
+const std::string Elf32 = ElfProgram(1), Elf64 = ElfProgram(2);
+
+TEST(FindWindowsProgram, MatchesTheNameWithTheExtensionInAnyCaseAndNothingElse) {
+  struct TCase {
+    std::vector<std::string> Files;
+    std::string Found;  // empty: none
+  } cases[] = {
+      {{"corvanta.exe"}, "corvanta.exe"},
+      {{"CORVANTA.EXE"}, "CORVANTA.EXE"},
+      {{"Corvanta.Exe", "corvanta.exe"}, "corvanta.exe"},  // the exact name first
+      {{"Corvanta.exe", "CORVANTA.exe"}, "CORVANTA.exe"},  // else the first in byte order
+      {{"corvanta", "corvanta.exe.bak", "corvanta.ex", "xcorvanta.exe"}, ""},
+  };
+  for (const TCase& c : cases) {
+    TempDir folder;
+    for (const std::string& file : c.Files) Write(folder.Path() / file, "MZ");
+    const auto found = FindWindowsProgram("corvanta", {folder.Path().string()});
+    SCOPED_TRACE(c.Files.front());
+    if (c.Found.empty()) {
+      EXPECT_FALSE(found);
+    } else {
+      EXPECT_EQ(found, (folder.Path() / c.Found).string());
+    }
+  }
+}
+
+TEST(FindWindowsProgram, TakesTheFirstFolderAndPassesOverDirectories) {
+  TempDir first, second, third;
+  fs::create_directory(first.Path() / "CORVANTA.EXE");
+  Write(second.Path() / "Corvanta.exe", "MZ");
+  Write(third.Path() / "corvanta.exe", "MZ");
+  EXPECT_EQ(FindWindowsProgram("corvanta", {first.Path().string(), second.Path().string(),
+                                            third.Path().string(), "/nonexistent"}),
+            (second.Path() / "Corvanta.exe").string());
+  EXPECT_FALSE(FindWindowsProgram("sub/corvanta", {second.Path().string()}));
+}
+
+TEST(WindowsProgramMachine, ReadsTheProcessorFromThePeHeader) {
+  TempDir folder;
+  const fs::path program = folder.Path() / "program.exe";
+  struct TCase {
+    std::string Bytes;
+    std::optional<TWindowsMachine> Machine;
+  } cases[] = {
+      {WindowsProgram(0x014C), TWindowsMachine::X86},
+      {WindowsProgram(0x8664), TWindowsMachine::X64},
+      {WindowsProgram(0xAA64), TWindowsMachine::Other},
+      {"MZ", std::nullopt},                                             // cut short
+      {WindowsProgram(0x014C).replace(0x3C, 1, "\x7f"), std::nullopt},  // header past the end
+      {WindowsProgram(0x014C).replace(0x40, 2, "NE"), std::nullopt},    // a 16-bit program
+      {Elf64, std::nullopt},
+      {"#!/bin/sh\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    Write(program, c.Bytes);
+    EXPECT_EQ(WindowsProgramMachine(program.string()), c.Machine) << c.Bytes.substr(0, 4);
+  }
+  // Not a regular file: read without waiting for a writer that never comes.
+  ASSERT_EQ(::mkfifo((folder.Path() / "fifo.exe").c_str(), 0600), 0);
+  EXPECT_FALSE(WindowsProgramMachine((folder.Path() / "fifo.exe").string()));
+}
+
+// The shapes in which Wine is installed, and whether 32-bit programs can run in each.
+TEST(WineRuns32BitPrograms, FindsTheThirtyTwoBitLoaderAsWineDoes) {
+  struct TCase {
+    const char* What;
+    std::vector<std::pair<std::string, std::string>> Files;  // name in the folder, contents
+    bool Runs32;
+  } cases[] = {
+      {"a 32-bit loader", {{"wine", Elf32}}, true},
+      {"a 64-bit Wine's loader without its 32-bit half", {{"wine64", Elf64}}, false},
+      {"a 64-bit Wine's loader beside its 32-bit half", {{"wine64", Elf64}, {"wine", Elf32}}, true},
+      {"one 64-bit loader for both", {{"wine", Elf64}}, true},
+      {"a distribution's script naming an installed 32-bit loader",
+       {{"wine", "#!/bin/sh\nwine32=@/lib32/wine\nwine64=@/wine64\nexec $wine32 \"$@\"\n"},
+        {"lib32/wine", Elf32},
+        {"wine64", Elf64}},
+       true},
+      {"the same script where the 32-bit loader is missing",
+       {{"wine", "#!/bin/sh\nwine32=@/lib32/wine\nwine64=@/wine64\nexec $wine64 \"$@\"\n"},
+        {"wine64", Elf64}},
+       false},
+      {"a script that names no loader",
+       {{"wine", "#!/bin/sh\nexec wine-development \"$@\"\n"}},
+       true},
+  };
+  for (const TCase& c : cases) {
+    TempDir folder;
+    fs::create_directory(folder.Path() / "lib32");
+    for (auto [name, contents] : c.Files) {
+      for (std::size_t at; (at = contents.find('@')) != std::string::npos;)
+        contents.replace(at, 1, folder.Path().string());
+      Write(folder.Path() / name, contents);
+    }
+    // The command on PATH is a link to the loader, as distributions install it.
+    TempDir bin;
+    const std::string loader = c.Files.front().first;
+    fs::create_symlink(folder.Path() / loader, bin.Path() / "wine");
+    EXPECT_EQ(WineRuns32BitPrograms((bin.Path() / "wine").string()), c.Runs32) << c.What;
+  }
+}
+
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  TempDir games, bin;
+  ScopedCurrentDirectory inGames{games.Path()};
+  ScopedEnvironmentVariable path{"PATH", bin.Path().string()};
+  const std::vector<std::string> commandLine{"corvanta", "SDI", "", "-r", "11025", "-joy"};
+
+  std::string Games(const std::string& name) const { return (fs::current_path() / name).string(); }
+  void InstallWine(const std::string& loader) { Write(bin.Path() / "wine", loader); }
+
+  // The last error and its words, after a start that gave nothing.
+  void ExpectRefused(int code, const std::string& wordsNamed) {
+    ASSERT_FALSE(PlanProgramStart(commandLine));
+    EXPECT_EQ(static_cast<int>(GetLastError()), code);
+    const std::string message = SystemErrorMessage(GetLastError());
+    EXPECT_NE(message.find(Games("corvanta.exe")), std::string::npos) << message;
+    EXPECT_NE(message.find(wordsNamed), std::string::npos) << message;
+  }
+};
+
+TEST_F(ProgramStartTest, AProgramForThisSystemWinsOverTheWindowsOne) {
+  Write(games.Path() / "corvanta", "#!/bin/sh\n");
+  Write(games.Path() / "corvanta.exe", WindowsProgram(0x014C));
+  InstallWine(Elf32);
+  const auto start = PlanProgramStart(commandLine);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->Program, Games("corvanta"));
+  EXPECT_EQ(start->Arguments, commandLine);
+}
+
+TEST_F(ProgramStartTest, TheWindowsProgramRunsThroughTheWineOnPath) {
+  Write(games.Path() / "Corvanta.EXE", WindowsProgram(0x014C));
+  InstallWine(Elf32);
+  const auto start = PlanProgramStart(commandLine);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->Program, (bin.Path() / "wine").string());
+  std::vector<std::string> expected{"wine", Games("Corvanta.EXE")};
+  expected.insert(expected.end(), commandLine.begin() + 1, commandLine.end());
+  EXPECT_EQ(start->Arguments, expected);
+}
+
+TEST_F(ProgramStartTest, AWindowsProgramOnPathOnlyIsNotLookedFor) {
+  Write(bin.Path() / "corvanta.exe", WindowsProgram(0x8664));
+  InstallWine(Elf64);
+  EXPECT_FALSE(PlanProgramStart(commandLine));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
+}
+
+TEST_F(ProgramStartTest, SaysWhatIsMissingOrWrong) {
+  Write(games.Path() / "corvanta.exe", "#!/bin/sh\nexit 0\n");
+  InstallWine(Elf64);
+  ExpectRefused(ErrorNotWindowsProgram, "is not a Windows program");
+
+  Write(games.Path() / "corvanta.exe", WindowsProgram(0x8664));
+  fs::remove(bin.Path() / "wine");
+  ExpectRefused(ErrorWineMissing, "install Wine (the package wine)");
+
+  Write(games.Path() / "corvanta.exe", WindowsProgram(0x014C));
+  Write(bin.Path() / "wine64", Elf64);
+  fs::create_symlink(bin.Path() / "wine64", bin.Path() / "wine");
+  ExpectRefused(ErrorWine32Missing, "the package wine32");
+}
+
+}  // namespace

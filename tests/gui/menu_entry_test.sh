@@ -30,8 +30,19 @@ expect_refused() {
 # Refused where there is no emulator: nothing is installed.
 bare="$GUI_TMP/no emulator"
 unpack "$bare"
-expect_refused "$bare" "no emulator (corvanta)"
+mkdir "$bare/corvanta" "$bare/corvanta.exe"
+touch "$bare/corvanta.exe.txt"
+expect_refused "$bare" "no emulator (corvanta or corvanta.exe)"
 echo "ok: no entry for a folder without the emulator"
+
+# The Windows emulator alone, its name in any case, as Play finds it.
+windows="$GUI_TMP/windows emulator"
+unpack "$windows"
+touch "$windows/Corvanta.EXE"
+"$windows/corvanta-menu-entry" >/dev/null || fail "refused a folder with Corvanta.EXE"
+expect_eq "$(grep '^Path=' "$entry")" "Path=$windows" "an entry for the Windows emulator's folder"
+"$windows/corvanta-menu-entry" --remove >/dev/null
+echo "ok: an entry for a folder with the Windows emulator only"
 
 # A per cent sign is refused: GLib's menus would look for the program under the doubled sign
 # that the entry's rules ask for, and show nothing.

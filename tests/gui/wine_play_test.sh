@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The launcher in a folder that holds the Windows emulator only (the stand-in's Windows build as
+# corvanta.exe), driven by clicks: Play starts it through the user's Wine with the arguments the
+# emulator for this system gets, in the folder; what it stored through Wine shows in the window
+# and the next Play stores it; without Wine the error box names Wine and the window goes on;
+# where both emulators are present, the one for this system runs.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/dialog.sh"
+: "${LAUNCHER:?}" "${STANDIN:?}" "${WINDOWS_STANDIN:?}" "${WINEPREFIX:?}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Debian's `wine` picks its 32-bit loader whenever it is installed; where the kernel cannot run
+# that, the user's `wine` is the 64-bit one.
+if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  mkdir -p "$GUI_TMP/wine64"
+  ln -s /usr/lib/wine/wine64 "$GUI_TMP/wine64/wine"
+  export PATH="$GUI_TMP/wine64:$PATH"
+fi
+
+start_display
+
+# unpack NAME: the launcher and the Windows emulator alone in the folder $GUI_TMP/NAME.
+unpack() {
+  mkdir -p "$GUI_TMP/$1"
+  cp "$LAUNCHER" "$GUI_TMP/$1/corvanta-menu"
+  cp "$WINDOWS_STANDIN" "$GUI_TMP/$1/corvanta.exe"
+  LAUNCHER_COPY=$GUI_TMP/$1/corvanta-menu
+}
+
+# argv_after_name: the arguments of the last run, without the program's name.
+argv_after_name() { jq -c '.argv[1:]' <<<"$(tail -n 1 "$log")"; }
+
+echo "== Play starts corvanta.exe through Wine"
+unpack games
+start_launcher games "CORVANTA_STANDIN_SET=sound.soundcard=6"
+pick_game 11
+pick_rate 2
+pick_resolution 2
+pick_skip 4
+toggle_joystick
+run play
+expect_eq "$(argv_after_name)" '["PASSSHTB","-r","44100","-rx","640","-ry","480","-frame","5","-joy"]' \
+  "Passing Shot, 44100 Hz, 640 x 480, frame 5, joystick: the arguments the Linux emulator gets"
+expect_eq "$(jq -r .cwd <<<"$(tail -n 1 "$log")")" "Z:$(realpath "$GUI_TMP/games" | tr / '\\')" \
+  "the emulator runs in the game folder"
+expect_eq "$(jq -r '.settings["sound.soundcard"]' <<<"$(tail -n 1 "$log")")" 0 \
+  "the window's sound card stored before the start"
+
+pick_game 14
+run play
+expect_eq "$(argv_after_name)" '["SDI","-r","44100","-rx","640","-ry","480","-frame","5","-joy"]' \
+  "the next Play"
+expect_eq "$(jq -r '.settings["sound.soundcard"]' <<<"$(tail -n 1 "$log")")" 6 \
+  "the sound card the emulator stored through Wine was shown, and stored again"
+grep -q $'\r$' "$GUI_TMP/games/corvanta.ini" || fail "the file is not CR LF: $(od -c "$GUI_TMP/games/corvanta.ini")"
+close_launcher
+
+echo "== both emulators: the one for this system runs"
+cp "$STANDIN" "$GUI_TMP/games/corvanta"
+start_launcher games
+run play
+expect_eq "$(jq -r '.argv[0]' <<<"$(tail -n 1 "$log")")" corvanta "the Linux emulator ran"
+close_launcher
+
+echo "== without Wine the error box names it, and the window goes on"
+unpack nowine
+start_launcher nowine PATH=/nonexistent
+# close_box: Return closes the error box; the window takes input again.
+close_box() {
+  xdotool key Return
+  wait_no_window 'corvanta menu'
+  wait_idle "$PROGRAM_PID"
+}
+expected="corvanta を起動できません: $(realpath "$GUI_TMP/nowine")/corvanta.exe is a Windows program and needs Wine, which is not on PATH: install Wine (the package wine)."
+play
+text=$(copy_box)
+grep -qxF "$expected" <<<"$text" || fail "box text: $text"
+echo "ok: the box names Wine"
+close_box
+pick_game 3
+play
+text=$(copy_box)
+grep -qxF "$expected" <<<"$text" || fail "box text: $text"
+echo "ok: the window is usable after the box"
+close_box
+close_launcher

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/posix/ChildProcesses.h"
+#include "platform/posix/ChildWait.h"
 #include "platform/posix/CommandLineArgs.h"
 #include "platform/posix/LastError.h"
 #include "platform/posix/ProgramInterpreter.h"
@@ -129,7 +130,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
 
 // Waits without a time limit (INFINITE) or only looks (0); other time-outs are not served and
 // fail with EINVAL. Once the child has ended it is reaped here; a signal arriving during the
-// wait does not end it early.
+// wait does not end it early. A wait without a time limit attends to the thread's companion
+// meanwhile (the window system: repaints, liveness checks), never to its input.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   const auto child = FindChild(hHandle);
   if (!child) {
@@ -142,6 +144,7 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   }
   if (IsReaped(*child)) return WAIT_OBJECT_0;
 
+  if (dwMilliseconds == INFINITE) WaitWithCompanion(child->Pid);
   const int options = dwMilliseconds == 0 ? WNOHANG : 0;
   int status = 0;
   pid_t result;

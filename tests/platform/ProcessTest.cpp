@@ -20,6 +20,7 @@
 #include "platform/posix/ChildProcesses.h"
 #include "platform/posix/CommandLineArgs.h"
 #include "platform/posix/ServiceErrors.h"
+#include "platform/posix/WaitCompanion.h"
 #include "platform/win32api.h"
 #include "tests/support/ProcessCensus.h"
 #include "tests/support/RepeatedStarts.h"
@@ -469,3 +470,82 @@ TEST_F(ProcessTest, RepeatedRunsLeaveNoDescriptorAndNoChild) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window system stand-in: a pipe whose read end the wait watches. Each attendance drains it
+// and counts; the first, which every wait begins with, may run a step of the test.
+class TPipeCompanion : public platform_posix::TWaitCompanion {
+ public:
+  TPipeCompanion() {
+    if (::pipe2(ends_, O_CLOEXEC | O_NONBLOCK) != 0) ends_[0] = ends_[1] = -1;
+  }
+  ~TPipeCompanion() override {
+    ::close(ends_[0]);
+    ::close(ends_[1]);
+  }
+  void WaitBegins() override { ++Begins; }
+  int Descriptor() const override { return ends_[0]; }
+  void Attend() override {
+    char buffer[64];
+    while (::read(ends_[0], buffer, sizeof buffer) > 0) ++Messages;
+    ++Attendances;
+  }
+  void Send() const { EXPECT_EQ(::write(ends_[1], "x", 1), 1); }
+
+  std::atomic<int> Begins{0}, Attendances{0}, Messages{0};
+
+ private:
+  int ends_[2];
+};
+
+struct TCompanionScope {
+  explicit TCompanionScope(platform_posix::TWaitCompanion* companion) {
+    platform_posix::SetWaitCompanion(companion);
+  }
+  ~TCompanionScope() { platform_posix::SetWaitCompanion(nullptr); }
+};
+
+}  // namespace
+
+// While the child runs, the waiting thread attends to its companion each time something comes,
+// and only then: it sleeps in between, so three messages make a handful of attendances, not
+// thousands. The wait still ends with the child.
+TEST_F(ProcessTest, AWaitAttendsToItsThreadsCompanionWhenSomethingComes) {
+  TPipeCompanion companion;
+  TCompanionScope scope(&companion);
+  const fs::path release = cwd.Path() / "release";
+  PROCESS_INFORMATION info;
+  ASSERT_TRUE(Start(ProbePath + " " + report.string() + " --wait-for=" + release.string(), info));
+  std::thread system([&] {
+    for (int message = 0; message < 3; ++message) {
+      while (companion.Attendances <= message) std::this_thread::yield();
+      companion.Send();
+    }
+    while (companion.Messages < 3) std::this_thread::yield();
+    std::ofstream(release).close();
+  });
+  const DWORD result = WaitForSingleObject(info.hProcess, INFINITE);
+  system.join();
+  EXPECT_EQ(result, WAIT_OBJECT_0);
+  EXPECT_TRUE(ReadReport(report).RanToItsEnd);
+  EXPECT_EQ(companion.Begins, 1);
+  EXPECT_EQ(companion.Messages, 3);
+  // The first attendance, then one for each message (at most one more, should two arrive at once).
+  EXPECT_GE(companion.Attendances, 3);
+  EXPECT_LE(companion.Attendances, 4);
+  EXPECT_TRUE(CloseHandle(info.hProcess));
+  EXPECT_TRUE(CloseHandle(info.hThread));
+}
+
+// The companion belongs to the thread that set it: a wait on another thread never calls it (a
+// window system is not to be driven from two threads).
+TEST_F(ProcessTest, AWaitOnAnotherThreadLeavesTheCompanionAlone) {
+  TPipeCompanion companion;
+  TCompanionScope scope(&companion);
+  PROCESS_INFORMATION info;
+  ASSERT_TRUE(Start(ProbePath + " " + report.string(), info));
+  std::thread([&] { WaitAndClose(info); }).join();
+  EXPECT_EQ(companion.Begins, 0);
+  EXPECT_EQ(companion.Attendances, 0);
+}

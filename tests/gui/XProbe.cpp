@@ -4,14 +4,22 @@
 //   xprobe names ID     the window's names: WM_NAME, _NET_WM_NAME, WM_ICON_NAME, _NET_WM_ICON_NAME
 //   xprobe focus        the window that has the keyboard focus (0x0 for none, 0x1 for the root)
 //   xprobe close ID     asks the window to close, as a window manager's close box does
+//   xprobe ping ID MS   the window manager's liveness check: "answered" (exit 0) when the window
+//                       lists _NET_WM_PING and answers within MS milliseconds, else why not (1)
+//   xprobe cover X Y W H MS  lays a window of one colour over that part of the screen for MS
+//                       milliseconds, then takes it away, as another program's window would
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +132,71 @@ int Close(Display* d, Window w) {
   return 0;
 }
 
+bool ListsProtocol(Display* d, Window w, Atom protocol) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  if (XGetWMProtocols(d, w, &protocols, &count) == 0) return false;
+  bool listed = false;
+  for (int i = 0; i < count; ++i) listed = listed || protocols[i] == protocol;
+  XFree(protocols);
+  return listed;
+}
+
+int Ping(Display* d, Window w, long milliseconds) {
+  const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+  if (!ListsProtocol(d, w, ping)) {
+    std::printf("not advertised\n");
+    return 1;
+  }
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(ping);
+  event.xclient.data.l[1] = 12345;  // the time stamp, which the answer carries back
+  event.xclient.data.l[2] = static_cast<long>(w);
+  XSendEvent(d, w, False, NoEventMask, &event);
+  XFlush(d);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    while (XPending(d) > 0) {
+      XEvent answer;
+      XNextEvent(d, &answer);
+      if (answer.type == ClientMessage && answer.xclient.window == root &&
+          static_cast<Atom>(answer.xclient.data.l[0]) == ping &&
+          answer.xclient.data.l[1] == 12345 && answer.xclient.data.l[2] == static_cast<long>(w)) {
+        std::printf("answered\n");
+        return 0;
+      }
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd connection{ConnectionNumber(d), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
+  }
+  std::printf("no answer within %ld ms\n", milliseconds);
+  return 1;
+}
+
+int Cover(Display* d, int x, int y, int width, int height, long milliseconds) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0xFF00FF;  // a colour the launcher never draws
+  const Window cover =
+      XCreateWindow(d, DefaultRootWindow(d), x, y, width, height, 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(d, cover);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  XDestroyWindow(d, cover);
+  XSync(d, False);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,11 +216,17 @@ int main(int argc, char** argv) {
     result = Focus(d);
   } else if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
     result = Close(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+  } else if (argc == 4 && std::strcmp(argv[1], "ping") == 0) {
+    result = Ping(d, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
+                  std::strtol(argv[3], nullptr, 10));
+  } else if (argc == 7 && std::strcmp(argv[1], "cover") == 0) {
+    result = Cover(d, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                   std::atoi(argv[5]), std::strtol(argv[6], nullptr, 10));
   } else {
     std::fprintf(
         stderr,
         "usage: xprobe windows | xprobe hints WINDOW | xprobe names WINDOW | xprobe focus |\n"
-        "       xprobe close WINDOW\n");
+        "       xprobe close WINDOW | xprobe ping WINDOW MS | xprobe cover X Y W H MS\n");
   }
   XCloseDisplay(d);
   return result;

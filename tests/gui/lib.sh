@@ -162,7 +162,7 @@ wait_lines() {
 }
 
 # wait_idle PID [SECONDS]: waits until the program is back in its message loop, blocked in
-# select() for the next event. Not while it waits for a child (wait4), nor while it drops the
+# select() for the next event. Not while it waits for a child (poll, wait4), nor while it drops the
 # input that came during a run (a round trip to the server, in poll()): a click sent before that
 # is dropped. The system call is read by this shell itself, the program's parent.
 wait_idle() {

@@ -112,7 +112,8 @@ play          # on the button that has the focus since the first click
 xdotool key space Return
 nr=
 read -r nr _ <"/proc/$PROGRAM_PID/syscall"
-[[ "$nr" == 61 ]] || fail "the run was over before the input was given (system call $nr)"
+# In its wait for the emulator: poll, on the child and the display, or wait4 where it waits alone.
+[[ "$nr" == 7 || "$nr" == 61 ]] || fail "the run was over before the input was given (system call $nr)"
 wait_idle "$PROGRAM_PID"
 expect_eq "$(wc -l <"$log")" 1 "runs after a click, Space and Enter during the run"
 run play

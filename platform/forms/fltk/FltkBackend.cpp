@@ -14,6 +14,7 @@
 #include "platform/forms/NativeFocus.h"
 #include "platform/forms/fltk/Accessibility.h"
 #include "platform/forms/fltk/FltkErrorBox.h"
+#include "platform/forms/fltk/FltkGameWait.h"
 #include "platform/forms/fltk/FltkPeer.h"
 #include "platform/forms/fltk/FltkScale.h"
 #include "platform/forms/fltk/FltkTooltip.h"
@@ -148,6 +149,7 @@ void Initialize() {
   Fl::scheme("none");
   Fl::visible_focus(1);
   Fl::event_dispatch(Dispatch);
+  fltk::AttendToTheDisplayDuringGames();
 }
 
 void ShowErrorBox(const std::string& caption, const std::string& text, const TFont& font) {

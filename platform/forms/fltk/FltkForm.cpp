@@ -11,6 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/fltk/FltkDialogPlace.h"
 #include "platform/forms/fltk/FltkFonts.h"
+#include "platform/forms/fltk/FltkLiveness.h"
 #include "platform/forms/fltk/FltkPeer.h"
 #include "platform/forms/fltk/FltkScale.h"
 #include "platform/forms/fltk/FltkX11.h"
@@ -70,6 +71,7 @@ class TFormWindowPeer final : public TFormPeer {
     ShowAsDialog(window, [&] {
       SetIconName(window, iconName_);
       SetDialogFrameHints(window);
+      TakePartInLivenessChecks(window);
     });
     KeepDialogSize(window);
   }

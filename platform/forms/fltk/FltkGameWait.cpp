@@ -1,0 +1,68 @@
+#include "platform/forms/fltk/FltkGameWait.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include "platform/forms/fltk/FltkLiveness.h"
+#include "platform/forms/fltk/FltkTooltip.h"
+#include "platform/posix/WaitCompanion.h"
+
+namespace forms::fltk {
+namespace {
+
+// What the window attends to during a game: its drawing and its place on the screen, and pings.
+// Everything else, input and close requests above all, waits in the queue.
+Bool IsAttendedDuringGame(Display*, XEvent* event, XPointer) {
+  switch (event->type) {
+    case Expose:
+    case GraphicsExpose:
+    case NoExpose:
+    case ConfigureNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case VisibilityNotify:
+      return True;
+    case ClientMessage:
+      return event->xclient.message_type == XInternAtom(fl_display, "WM_PROTOCOLS", False) &&
+             static_cast<Atom>(event->xclient.data.l[0]) ==
+                 XInternAtom(fl_display, "_NET_WM_PING", False);
+    default:
+      return False;
+  }
+}
+
+class TDisplayDuringGame final : public platform_posix::TWaitCompanion {
+ public:
+  void WaitBegins() override {
+    // A hint shown as Play was pressed would stand over the window for the whole game.
+    TTooltip::Leave();
+    Fl::flush();
+  }
+
+  int Descriptor() const override { return ConnectionNumber(fl_display); }
+
+  void Attend() override {
+    bool attended;
+    do {
+      attended = false;
+      // Reads what the server has sent, without waiting; then takes out of the queue only the
+      // events attended to, in their order, and leaves the rest where it is.
+      XEventsQueued(fl_display, QueuedAfterReading);
+      XEvent event;
+      while (XCheckIfEvent(fl_display, &event, IsAttendedDuringGame, nullptr)) {
+        if (!AnswerIfPing(event)) fl_handle(event);
+        attended = true;
+      }
+      Fl::flush();  // draws what the exposures damaged
+    } while (attended);
+  }
+};
+
+}  // namespace
+
+void AttendToTheDisplayDuringGames() {
+  static TDisplayDuringGame companion;
+  platform_posix::SetWaitCompanion(&companion);
+}
+
+}  // namespace forms::fltk

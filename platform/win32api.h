@@ -5,6 +5,8 @@
 // supplies them with the same names, signatures and the behaviour the launcher relies on.
 #if defined(_WIN32)
 #include <windows.h>
+// The wait for the emulator attends to the window's repaints and the system's checks.
+#include "platform/windows/GameWait.h"
 // The separator between the directories of the paths GetCurrentDirectoryA reports.
 inline constexpr char PlatformPathSeparator = '\\';
 // The longest path the system's file services take, terminator included, and the error code

@@ -257,6 +257,62 @@ TEST_F(Win32Backend, ListReportsSelectionsAndDoubleClicks) {
   EXPECT_EQ(doubleClicks, 1);
 }
 
+// The system's accessibility layer, automation tools and other programs set native controls with
+// messages that notify nobody (LB_SETCURSEL, BM_SETCHECK). A press acts on what the controls show.
+TEST_F(Win32Backend, APressActsOnWhatTheControlsShowWhoeverSetThem) {
+  struct Seen {
+    int row, sound, rate;
+    bool box;
+  };
+  std::vector<Seen> seen;
+  const auto record = [&](TObject*) {
+    seen.push_back({list->ItemIndex(), sound->ItemIndex(), rate->ItemIndex(), box->Checked()});
+  };
+  button->OnClick = record;
+  list->OnDblClick = record;
+  list->SetItemIndex(0);
+
+  SendMessageW(Window(list), LB_SETCURSEL, 2, 0);
+  SendMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+  // The group's buttons are not the automatic kind: the one checked before stays checked.
+  SendMessageW(Buttons(sound)[1], BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(Buttons(rate)[1], BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].row, 2);
+  EXPECT_EQ(seen[0].sound, 1);
+  EXPECT_TRUE(seen[0].box);
+  // No group goes back to showing none, as no user can make it: the window shows the selection
+  // again.
+  EXPECT_EQ(seen[0].rate, 1);
+  EXPECT_EQ(CheckedPattern(sound), ".x.");
+  EXPECT_EQ(CheckedPattern(rate), ".x.");
+
+  // A double-click reaches the list as its messages: the row set from outside is the one played.
+  SendMessageW(Window(list), LB_SETCURSEL, 1, 0);
+  SendMessageW(GetParent(Window(list)), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(Window(list)), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(Window(list)));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].row, 1);
+}
+
+TEST_F(Win32Backend, WhatAGreyedControlShowsFromOutsideIsPutBack) {
+  int plays = 0;
+  button->OnClick = [&](TObject*) { ++plays; };
+  rate->SetEnabled(false);
+  list->SetItemIndex(0);
+  list->SetEnabled(false);
+  SendMessageW(Buttons(rate)[2], BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(Window(list), LB_SETCURSEL, 2, 0);
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(rate->ItemIndex(), 1);
+  EXPECT_EQ(CheckedPattern(rate), ".x.");
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(SendMessageW(Window(list), LB_GETCURSEL, 0, 0), 0);
+}
+
 TEST_F(Win32Backend, TabFollowsTheTabOrderAndActiveControlFollowsTheFocus) {
   // Shown, the form focuses its first stop: the selected button of the first group.
   EXPECT_EQ(GetFocus(), Buttons(sound)[0]);

@@ -22,6 +22,8 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   void Focus() override;
   void Show() override;
   void Hide() override;
+  // Every control of the form takes what its native windows hold.
+  void TakeNativeState() override;
 
   HFONT Font() const { return font_; }
   // Layout pixels to screen pixels, and back.
@@ -43,6 +45,7 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
  private:
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void CentreOnScreen();
+  void SetProgramIcon();
   DWORD Style() const;
   DWORD ExStyle() const;
   // The hint for the pointer's place now.

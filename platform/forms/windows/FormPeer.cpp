@@ -149,6 +149,8 @@ void TWin32FormPeer::Show() {
   ShowWindow(handle_, SW_SHOW);
   SetForegroundWindow(handle_);
   UpdateWindow(handle_);
+  // The hints' tools come once the loop runs, after the window is up (AddHintTool).
+  PostMessageW(handle_, AddHintToolsMessage, 0, 0);
 }
 
 void TWin32FormPeer::TakeNativeState() {
@@ -163,14 +165,31 @@ void TWin32FormPeer::Hide() {
 
 void TWin32FormPeer::AddHintTool(HWND window) {
   if (tooltip_ == nullptr) return;
+  // Each tool subclasses its window, a round of messages and, under Wine, of trips to its
+  // server: the window is on the screen sooner if that waits until it is there.
+  if (!hintToolsAdded_) {
+    pendingHintTools_.push_back(window);
+    return;
+  }
   TOOLINFOW tool = ToolFor(handle_, window);
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TWin32FormPeer::RemoveHintTool(HWND window) {
   if (tooltip_ == nullptr) return;
+  if (!hintToolsAdded_) {
+    std::erase(pendingHintTools_, window);
+    return;
+  }
   TOOLINFOW tool = ToolFor(handle_, window);
   SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TWin32FormPeer::AddPendingHintTools() {
+  if (hintToolsAdded_) return;
+  hintToolsAdded_ = true;
+  for (HWND window : pendingHintTools_) AddHintTool(window);
+  pendingHintTools_.clear();
 }
 
 const wchar_t* TWin32FormPeer::HintAtCursor() {
@@ -205,6 +224,9 @@ LRESULT CALLBACK TWin32FormPeer::WindowProc(HWND window, UINT message, WPARAM wP
 
 LRESULT TWin32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case AddHintToolsMessage:
+      AddPendingHintTools();
+      return 0;
     case WM_COMMAND:
       if (RouteCommand(wParam, lParam)) return 0;
       break;

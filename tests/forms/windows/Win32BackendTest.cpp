@@ -407,6 +407,22 @@ TEST_F(Win32Backend, HintsAreThoseOfTheControlUnderThePointer) {
   EXPECT_EQ(hintAt(Window(button), {4, 4}), L"");
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// The tools are added once the loop runs after the form is shown, not while it is being made.
+TEST_F(Win32Backend, EveryNativeWindowIsAHintToolOnceTheLoopHasRun) {
+  HWND tooltip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
+  ASSERT_NE(tooltip, nullptr);
+  int windows = 1;  // the form's own
+  EnumChildWindows(FormWindow(), CountWindow, reinterpret_cast<LPARAM>(&windows));
+  EXPECT_EQ(windows, 13);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), windows);
+}
+
 TEST_F(Win32Backend, ExceptionsOfHandlersAreShownOrRaisedAfterTheSystemReturns) {
   std::vector<std::string> shown;
   Application->OnException = [&](TObject*, const Exception& error) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -295,6 +296,13 @@ TEST_F(Win32Backend, APressActsOnWhatTheControlsShowWhoeverSetThem) {
                reinterpret_cast<LPARAM>(Window(list)));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].row, 1);
+}
+
+// A run that asks for a code page (through the locale Wine takes it from) runs in it.
+TEST(Win32BackendCodePage, IsTheOneTheRunAsksFor) {
+  const char* expected = std::getenv("CORVANTA_EXPECTED_CODE_PAGE");
+  if (expected == nullptr) GTEST_SKIP() << "no code page asked for";
+  EXPECT_EQ(GetACP(), std::strtoul(expected, nullptr, 10));
 }
 
 TEST_F(Win32Backend, WhatAGreyedControlShowsFromOutsideIsPutBack) {

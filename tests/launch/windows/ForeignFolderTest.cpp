@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -107,6 +108,9 @@ class ForeignFolder : public testing::Test {
 TEST_F(ForeignFolder, TheNamesLieOutsideTheCodePageAndSomeMakeLookAlikes) {
   ASSERT_TRUE(GetACP() == 1252 || GetACP() == 932)
       << "code page " << GetACP() << ": the suite runs in 1252 and in 932 (see tests/launch)";
+  if (const char* expected = std::getenv("CORVANTA_EXPECTED_CODE_PAGE")) {
+    EXPECT_EQ(GetACP(), std::strtoul(expected, nullptr, 10));
+  }
   bool someLookAlike = false;
   for (const std::wstring& name : NamesOutsideTheCodePage()) {
     EXPECT_NE(ThroughTheCodePage(name), name) << Narrow(name);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/AnsiText.h"
 #include "platform/StrToInt.h"
 #include "platform/SystemError.h"
 #include "platform/sysutils.h"
@@ -27,6 +26,5 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, std:
   // folder in the file's place call for different remedies.
   if (!WritePrivateProfileStringA(sectionName.c_str(), keyName.c_str(), text.c_str(),
                                   fileName_.c_str()))
-    throw Exception(AnsiToUtf8(fileName_) +
-                    " に書き込めません: " + SystemErrorMessage(GetLastError()));
+    throw Exception(fileName_ + " に書き込めません: " + SystemErrorMessage(GetLastError()));
 }

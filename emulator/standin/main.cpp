@@ -47,9 +47,12 @@ int main(int argc, char** argv) {
   record.Arguments.assign(argv, argv + argc);
   record.CommandLine = standin::RawCommandLine();
   std::error_code cwdError;
-  record.WorkingDirectory = std::filesystem::current_path(cwdError).string();
-  std::filesystem::path settingsFile =
-      std::filesystem::path(record.WorkingDirectory) / emulator::SettingsFileBaseName;
+  const std::filesystem::path workingDirectory = std::filesystem::current_path(cwdError);
+  record.WorkingDirectory = workingDirectory.string();
+  // From the path itself, not from its text: on Windows the C++ library writes a path's text in
+  // UTF-8 but reads a text back in the code page, which would turn a name outside it into
+  // another.
+  std::filesystem::path settingsFile = workingDirectory / emulator::SettingsFileBaseName;
   settingsFile += emulator::SettingsFileExtension;
   const std::string settingsPath = settingsFile.string();
   record.Settings = standin::ReadStoredOptions(settingsPath);

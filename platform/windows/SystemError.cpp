@@ -3,12 +3,11 @@
 #include <string>
 
 #include "platform/SystemError.h"
+#include "platform/windows/ProgramStart.h"
+#include "platform/windows/SystemText.h"
 #include "platform/windows/WideText.h"
 
-// The system's own wording, in the user's language, as UTF-8 like every other text of the
-// program. The trailing line end and full stop go, so that the text reads like the POSIX one
-// and can stand inside a sentence.
-std::string SystemErrorMessage(DWORD code) {
+std::string SystemText(DWORD code) {
   wchar_t* wide = nullptr;
   const DWORD flags =
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
@@ -23,6 +22,14 @@ std::string SystemErrorMessage(DWORD code) {
     text = Narrow(std::wstring_view(wide, length));
   }
   if (wide != nullptr) LocalFree(wide);
+  return text;
+}
+
+// The system's own wording, in the user's language, as UTF-8 like every other text of the
+// program; the launcher's own codes have words of their own.
+std::string SystemErrorMessage(DWORD code) {
+  if (code == ErrorProgramNotStarted) return LastProgramStartFailure();
+  std::string text = SystemText(code);
   if (text.empty()) text = "system error " + std::to_string(code);
   return text;
 }

@@ -15,12 +15,16 @@ std::wstring Widen(std::string_view utf8) {
   return WidenFrom(CP_UTF8, utf8);
 }
 
-std::string Narrow(std::wstring_view wide) {
+std::string NarrowTo(unsigned codePage, std::wstring_view wide) {
   if (wide.empty()) return {};
   const int length = static_cast<int>(wide.size());
   const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
+      WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), length, text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  return NarrowTo(CP_UTF8, wide);
 }

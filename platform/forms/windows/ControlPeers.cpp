@@ -120,7 +120,11 @@ void TButtonPeer::Command(HWND, WORD code) {
 }
 
 void TButtonPeer::Press() {
-  DeliverUserEvent([this] { button_.UserClick(); });
+  // What a press acts on (a Play gathers the whole window) is what the controls show now.
+  DeliverUserEvent([this] {
+    FormPeer().TakeNativeState();
+    button_.UserClick();
+  });
 }
 
 // --- TCheckBoxPeer
@@ -132,6 +136,12 @@ TCheckBoxPeer::TCheckBoxPeer(TCheckBox& box)
 
 void TCheckBoxPeer::Command(HWND, WORD code) {
   if (code == BN_CLICKED) DeliverUserEvent([this] { box_.UserClick(); });
+}
+
+void TCheckBoxPeer::TakeNativeState() {
+  const bool shown = SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (shown != box_.Checked()) box_.UserClick();
+  if (shown != box_.Checked()) ShowSelection();
 }
 
 void TCheckBoxPeer::ShowSelection() {
@@ -167,9 +177,19 @@ void TListBoxPeer::Command(HWND, WORD code) {
       break;
     }
     case LBN_DBLCLK:
-      DeliverUserEvent([this] { list_.UserDoubleClick(); });
+      DeliverUserEvent([this] {
+        FormPeer().TakeNativeState();
+        list_.UserDoubleClick();
+      });
       break;
   }
+}
+
+void TListBoxPeer::TakeNativeState() {
+  const int row = static_cast<int>(SendMessageW(Handle(), LB_GETCURSEL, 0, 0));
+  if (row == list_.ItemIndex()) return;
+  list_.UserSelect(row);
+  if (row != list_.ItemIndex()) ShowSelection();
 }
 
 void TListBoxPeer::ShowSelection() {
@@ -241,6 +261,26 @@ void TRadioGroupPeer::Command(HWND from, WORD code) {
     DeliverUserEvent([this, index] { group_.UserSelect(index); });
     return;
   }
+}
+
+void TRadioGroupPeer::TakeNativeState() {
+  // The buttons are not the automatic kind, so a button checked from outside leaves the one
+  // checked before as it was: the newly checked one is the change.
+  const int selected = group_.ItemIndex();
+  bool selectedShown = false;
+  int other = -1;
+  for (int index = 0; index < static_cast<int>(buttons_.size()); ++index) {
+    if (SendMessageW(buttons_[static_cast<std::size_t>(index)], BM_GETCHECK, 0, 0) != BST_CHECKED)
+      continue;
+    if (index == selected)
+      selectedShown = true;
+    else if (other < 0)
+      other = index;
+  }
+  if (other >= 0) group_.UserSelect(other);
+  // Whatever the group decided (a greyed group takes nothing, and no group goes back to none)
+  // is what its buttons show.
+  if (other >= 0 || !selectedShown) ShowSelection();
 }
 
 void TRadioGroupPeer::ShowEnabled() {

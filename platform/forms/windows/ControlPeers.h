@@ -48,6 +48,7 @@ class TCheckBoxPeer final : public TChildPeer {
  public:
   explicit TCheckBoxPeer(TCheckBox& box);
   void Command(HWND from, WORD code) override;
+  void TakeNativeState() override;
 
  protected:
   void ShowSelection() override;
@@ -60,6 +61,7 @@ class TListBoxPeer final : public TChildPeer {
  public:
   explicit TListBoxPeer(TListBox& list);
   void Command(HWND from, WORD code) override;
+  void TakeNativeState() override;
 
  protected:
   void ShowSelection() override;
@@ -85,6 +87,7 @@ class TRadioGroupPeer final : public TChildPeer {
   ~TRadioGroupPeer() override;
   void Command(HWND from, WORD code) override;
   HWND FocusWindow() const override;
+  void TakeNativeState() override;
 
  protected:
   void ShowEnabled() override;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <exception>
+#include <utility>
 
 #include "platform/SystemError.h"
 #include "platform/forms/windows/ApplicationWindow.h"
@@ -11,6 +12,7 @@
 #include "platform/forms/windows/ScreenDC.h"
 #include "platform/sysutils.h"
 #include "platform/windows/WideText.h"
+#include "resources/ResourceIds.h"
 
 namespace forms::win32 {
 namespace {
@@ -47,6 +49,13 @@ void StackInTabOrder(const TWinControl& container) {
   }
 }
 
+void TakeNativeStateWithin(const TWinControl& container) {
+  for (TControl* child : container.ChildrenInTabOrder()) {
+    if (TNativePeer* peer = NativePeerOf(child)) peer->TakeNativeState();
+    if (auto* inner = dynamic_cast<TWinControl*>(child)) TakeNativeStateWithin(*inner);
+  }
+}
+
 }  // namespace
 
 const wchar_t* TWin32FormPeer::ClassName() {
@@ -69,6 +78,7 @@ TWin32FormPeer::TWin32FormPeer(TForm& form)
     throw Exception("Cannot create the window: " + SystemErrorMessage(GetLastError()));
   }
 
+  SetProgramIcon();
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
@@ -78,6 +88,19 @@ TWin32FormPeer::TWin32FormPeer(TForm& form)
     SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
     AddHintTool(handle_);
+  }
+}
+
+void TWin32FormPeer::SetProgramIcon() {
+  // The program's icon in both sizes, for the system's task switcher and the window manager,
+  // which show the window's own (and otherwise a default one). Shared icons need no release.
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  const std::pair<WPARAM, int> sizes[] = {{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}};
+  for (const auto& [kind, metric] : sizes) {
+    const int side = GetSystemMetrics(metric);
+    auto* icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(MAIN_ICON_RESOURCE),
+                                               IMAGE_ICON, side, side, LR_SHARED));
+    if (icon != nullptr) SendMessageW(handle_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
   }
 }
 
@@ -126,6 +149,12 @@ void TWin32FormPeer::Show() {
   ShowWindow(handle_, SW_SHOW);
   SetForegroundWindow(handle_);
   UpdateWindow(handle_);
+  // The hints' tools come once the loop runs, after the window is up (AddHintTool).
+  PostMessageW(handle_, AddHintToolsMessage, 0, 0);
+}
+
+void TWin32FormPeer::TakeNativeState() {
+  TakeNativeStateWithin(form_);
 }
 
 void TWin32FormPeer::Hide() {
@@ -136,14 +165,31 @@ void TWin32FormPeer::Hide() {
 
 void TWin32FormPeer::AddHintTool(HWND window) {
   if (tooltip_ == nullptr) return;
+  // Each tool subclasses its window, a round of messages and, under Wine, of trips to its
+  // server: the window is on the screen sooner if that waits until it is there.
+  if (!hintToolsAdded_) {
+    pendingHintTools_.push_back(window);
+    return;
+  }
   TOOLINFOW tool = ToolFor(handle_, window);
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TWin32FormPeer::RemoveHintTool(HWND window) {
   if (tooltip_ == nullptr) return;
+  if (!hintToolsAdded_) {
+    std::erase(pendingHintTools_, window);
+    return;
+  }
   TOOLINFOW tool = ToolFor(handle_, window);
   SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TWin32FormPeer::AddPendingHintTools() {
+  if (hintToolsAdded_) return;
+  hintToolsAdded_ = true;
+  for (HWND window : pendingHintTools_) AddHintTool(window);
+  pendingHintTools_.clear();
 }
 
 const wchar_t* TWin32FormPeer::HintAtCursor() {
@@ -178,6 +224,9 @@ LRESULT CALLBACK TWin32FormPeer::WindowProc(HWND window, UINT message, WPARAM wP
 
 LRESULT TWin32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case AddHintToolsMessage:
+      AddPendingHintTools();
+      return 0;
     case WM_COMMAND:
       if (RouteCommand(wParam, lParam)) return 0;
       break;

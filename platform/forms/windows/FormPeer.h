@@ -22,6 +22,8 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   void Focus() override;
   void Show() override;
   void Hide() override;
+  // Every control of the form takes what its native windows hold.
+  void TakeNativeState() override;
 
   HFONT Font() const { return font_; }
   // Layout pixels to screen pixels, and back.
@@ -32,7 +34,8 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   // chosen in place of the requested one may have taller lines, but the layout keeps its own.
   int TextHeight() const { return form_.Font().PixelHeight(); }
 
-  // Native children: their hint shows when the pointer rests on them.
+  // Native children: their hint shows when the pointer rests on them (from the first turn of
+  // the message loop after the form is shown on).
   void AddHintTool(HWND window);
   void RemoveHintTool(HWND window);
 
@@ -41,8 +44,12 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   static const wchar_t* ClassName();
 
  private:
+  static constexpr UINT AddHintToolsMessage = WM_APP + 1;
+
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void AddPendingHintTools();
   void CentreOnScreen();
+  void SetProgramIcon();
   DWORD Style() const;
   DWORD ExStyle() const;
   // The hint for the pointer's place now.
@@ -52,6 +59,8 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   TScale scale_;
   HFONT font_ = nullptr;
   HWND tooltip_ = nullptr;
+  std::vector<HWND> pendingHintTools_;
+  bool hintToolsAdded_ = false;
   std::wstring hintText_;
   std::string lastHint_;
 };

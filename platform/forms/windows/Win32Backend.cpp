@@ -64,6 +64,9 @@ void ShowErrorBox(const std::string& caption, const std::string& text, const TFo
   }
 }
 
+// WM_MOUSEHWHEEL, which the headers declare only for Windows Vista on; XP never sends it.
+constexpr UINT MouseHorizontalWheel = 0x020E;
+
 void DiscardPendingInput() {
   // The messages that start something: presses of keys and buttons, on the controls or on the
   // frame (the close box), and turns of the wheel. Releases and moves still pass, and so does
@@ -73,7 +76,7 @@ void DiscardPendingInput() {
       WM_KEYDOWN,       WM_SYSKEYDOWN,      WM_CHAR,          WM_SYSCHAR,
       WM_DEADCHAR,      WM_SYSDEADCHAR,     WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK,
       WM_RBUTTONDOWN,   WM_RBUTTONDBLCLK,   WM_MBUTTONDOWN,   WM_MBUTTONDBLCLK,
-      WM_XBUTTONDOWN,   WM_XBUTTONDBLCLK,   WM_MOUSEWHEEL,    WM_MOUSEHWHEEL,
+      WM_XBUTTONDOWN,   WM_XBUTTONDBLCLK,   WM_MOUSEWHEEL,    MouseHorizontalWheel,
       WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK, WM_NCRBUTTONDOWN, WM_NCRBUTTONDBLCLK,
       WM_NCMBUTTONDOWN, WM_NCMBUTTONDBLCLK, WM_NCXBUTTONDOWN, WM_NCXBUTTONDBLCLK,
   };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -257,6 +258,69 @@ TEST_F(Win32Backend, ListReportsSelectionsAndDoubleClicks) {
   EXPECT_EQ(doubleClicks, 1);
 }
 
+// The system's accessibility layer, automation tools and other programs set native controls with
+// messages that notify nobody (LB_SETCURSEL, BM_SETCHECK). A press acts on what the controls show.
+TEST_F(Win32Backend, APressActsOnWhatTheControlsShowWhoeverSetThem) {
+  struct Seen {
+    int row, sound, rate;
+    bool box;
+  };
+  std::vector<Seen> seen;
+  const auto record = [&](TObject*) {
+    seen.push_back({list->ItemIndex(), sound->ItemIndex(), rate->ItemIndex(), box->Checked()});
+  };
+  button->OnClick = record;
+  list->OnDblClick = record;
+  list->SetItemIndex(0);
+
+  SendMessageW(Window(list), LB_SETCURSEL, 2, 0);
+  SendMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+  // The group's buttons are not the automatic kind: the one checked before stays checked.
+  SendMessageW(Buttons(sound)[1], BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(Buttons(rate)[1], BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].row, 2);
+  EXPECT_EQ(seen[0].sound, 1);
+  EXPECT_TRUE(seen[0].box);
+  // No group goes back to showing none, as no user can make it: the window shows the selection
+  // again.
+  EXPECT_EQ(seen[0].rate, 1);
+  EXPECT_EQ(CheckedPattern(sound), ".x.");
+  EXPECT_EQ(CheckedPattern(rate), ".x.");
+
+  // A double-click reaches the list as its messages: the row set from outside is the one played.
+  SendMessageW(Window(list), LB_SETCURSEL, 1, 0);
+  SendMessageW(GetParent(Window(list)), WM_COMMAND,
+               MAKEWPARAM(GetDlgCtrlID(Window(list)), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(Window(list)));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].row, 1);
+}
+
+// A run that asks for a code page (through the locale Wine takes it from) runs in it.
+TEST(Win32BackendCodePage, IsTheOneTheRunAsksFor) {
+  const char* expected = std::getenv("CORVANTA_EXPECTED_CODE_PAGE");
+  if (expected == nullptr) GTEST_SKIP() << "no code page asked for";
+  EXPECT_EQ(GetACP(), std::strtoul(expected, nullptr, 10));
+}
+
+TEST_F(Win32Backend, WhatAGreyedControlShowsFromOutsideIsPutBack) {
+  int plays = 0;
+  button->OnClick = [&](TObject*) { ++plays; };
+  rate->SetEnabled(false);
+  list->SetItemIndex(0);
+  list->SetEnabled(false);
+  SendMessageW(Buttons(rate)[2], BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(Window(list), LB_SETCURSEL, 2, 0);
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(rate->ItemIndex(), 1);
+  EXPECT_EQ(CheckedPattern(rate), ".x.");
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(SendMessageW(Window(list), LB_GETCURSEL, 0, 0), 0);
+}
+
 TEST_F(Win32Backend, TabFollowsTheTabOrderAndActiveControlFollowsTheFocus) {
   // Shown, the form focuses its first stop: the selected button of the first group.
   EXPECT_EQ(GetFocus(), Buttons(sound)[0]);
@@ -349,6 +413,22 @@ TEST_F(Win32Backend, HintsAreThoseOfTheControlUnderThePointer) {
             L"\u3002");
   EXPECT_EQ(hintAt(Window(box), {4, 4}), L"\u8d70\u67fb\u7dda\u30e2\u30fc\u30c9\uff01");
   EXPECT_EQ(hintAt(Window(button), {4, 4}), L"");
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+// The tools are added once the loop runs after the form is shown, not while it is being made.
+TEST_F(Win32Backend, EveryNativeWindowIsAHintToolOnceTheLoopHasRun) {
+  HWND tooltip = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
+  ASSERT_NE(tooltip, nullptr);
+  int windows = 1;  // the form's own
+  EnumChildWindows(FormWindow(), CountWindow, reinterpret_cast<LPARAM>(&windows));
+  EXPECT_EQ(windows, 13);
+  EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), windows);
 }
 
 TEST_F(Win32Backend, ExceptionsOfHandlersAreShownOrRaisedAfterTheSystemReturns) {

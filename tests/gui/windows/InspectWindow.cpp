@@ -1,6 +1,8 @@
 // Prints the state of a running program's window as its native controls show it, one line per
 // window, for the end-to-end tests under Wine:
-//   inspect-window "Title prefix"
+//   inspect-window "Title prefix" [--select-row N]
+// With --select-row, the window's list is first given LB_SETCURSEL N, as another program, an
+// automation tool or the system's accessibility layer sets it: a message that notifies nobody.
 // Each line holds tab-separated fields: the window class, the button kind (group, radio, check,
 // push) or "-", the text in UTF-8, "enabled" or "disabled", "checked" or "unchecked", the
 // screen rectangle as left,top,right,bottom and, for a list box, its row height, how many whole
@@ -12,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -104,16 +107,24 @@ BOOL CALLBACK FindTopLevel(HWND window, LPARAM data) {
   return TRUE;
 }
 
+BOOL CALLBACK SelectRow(HWND window, LPARAM row) {
+  if (ClassOf(window) != L"ListBox") return TRUE;
+  SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  return FALSE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: inspect-window TITLE-PREFIX\n");
+  const bool select = argc == 4 && std::wstring(argv[2]) == L"--select-row";
+  if (argc != 2 && !select) {
+    std::fprintf(stderr, "usage: inspect-window TITLE-PREFIX [--select-row N]\n");
     return 2;
   }
   Search search{argv[1]};
   EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) return 1;
+  if (select) EnumChildWindows(search.found, SelectRow, std::wcstol(argv[3], nullptr, 10));
 
   const HWND form = search.found;
   RECT client;

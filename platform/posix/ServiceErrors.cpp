@@ -24,6 +24,8 @@ std::string ServiceErrorMessage(DWORD code) {
       return "Locked by another program";
     case ErrorFileChangedMeanwhile:
       return "Changed by another program during the store";
+    case ErrorFileNotOwnedInSharedFolder:
+      return "Not writing another user's file in a shared folder";
     case ErrorInterpreterMissing:
       return "Interpreter " + namedFile + " not found";
     case ErrorWineMissing:

@@ -28,6 +28,9 @@ inline constexpr int ErrorWineMissing = ApplicationErrorBit | 6;
 inline constexpr int ErrorWine32Missing = ApplicationErrorBit | 7;
 // The file found under the Windows program's name is no Windows program.
 inline constexpr int ErrorNotWindowsProgram = ApplicationErrorBit | 8;
+// A settings file in a sticky world-writable folder whose owner is neither the user storing nor
+// the folder's owner: anyone may have put it there (the system's own rule for such folders).
+inline constexpr int ErrorFileNotOwnedInSharedFolder = ApplicationErrorBit | 9;
 
 // Records `code`, one of the codes above, as the last error, with the file its message names
 // (the missing interpreter, the Windows program), and gives FALSE.

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/posix/ServiceErrors.h"
+#include "platform/posix/StickyFolder.h"
 #include "platform/posix/SymbolicLink.h"
 
 namespace platform_posix {
@@ -27,9 +28,7 @@ TFileDescriptor OpenFolder(int folder, const char* name) {
 bool MayFollow(int folder, const struct stat& link) {
   struct stat holder;
   if (::fstat(folder, &holder) != 0) return false;
-  constexpr mode_t Shared = S_ISVTX | S_IWOTH;
-  return (holder.st_mode & Shared) != Shared || link.st_uid == ::geteuid() ||
-         link.st_uid == holder.st_uid;
+  return MayUseInFolder(holder, link.st_uid);
 }
 
 // Takes the next component off the front of `rest`, skipping separators; false when none is

@@ -18,8 +18,9 @@ struct TFilePlace {
 // Walks the path one component at a time, each looked up once relative to the folder the walk
 // holds, and follows symbolic links anywhere on the way as the system would (at most 40).
 // A link in a sticky world-writable folder is followed only where it belongs to this process's
-// user or to the folder's owner, as Linux's protected_symlinks rule has it: anyone else's link
-// there gives ErrorLinkNotFollowed, on every machine, whatever the system is set to.
+// user or to the folder's owner, as Linux's protected_symlinks rule has it (StickyFolder.h, also
+// inside a user namespace): anyone else's link there gives ErrorLinkNotFollowed, on every
+// machine, whatever the system is set to.
 // A missing last component still has its place (the file a store creates); a missing folder on
 // the way gives ENOENT, and a path that ends in a folder EISDIR. A path without any link (the
 // launcher's own: the current folder, as the system names it, and the file) costs two system

@@ -1,0 +1,155 @@
+#include "platform/posix/FileLock.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform_posix {
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+// A newcomer defers to known waiters this long at most, and a waiter makes itself known after
+// it; known waiters look again well within it, so that the lock a holder lets go goes to them,
+// not back to the holder storing again.
+constexpr auto MakeKnownAfter = 2ms;
+constexpr auto FirstNap = 50us;
+constexpr auto LongestNap = 500us;
+
+// The thread's allowance for waits beyond the grace, as of `updated`. Each thread has its own,
+// so that any number of threads may wait at once, each bounded, and none shares any state.
+struct TAllowance {
+  TClock::duration left = TLockWait::Allowance;
+  TClock::time_point updated = TClock::now();
+};
+thread_local TAllowance allowance;
+
+TClock::duration AllowanceLeft(TClock::time_point now) {
+  constexpr auto slowness = TLockWait::AllowanceRefill / TLockWait::Allowance;
+  allowance.left = std::min<TClock::duration>(
+      TLockWait::Allowance, allowance.left + (now - allowance.updated) / slowness);
+  allowance.updated = now;
+  return allowance.left;
+}
+
+// The lock is the file's first byte; the second is where waiters leave their notice. A lock of
+// the whole file, as other programs take, covers both.
+constexpr off_t LockByte = 0;
+constexpr off_t NoticeByte = 1;
+
+flock Bytes(short type, off_t start, off_t length) {
+  flock lock{};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  return lock;
+}
+
+// Whether another holds a lock at `start` (0 and no length: the whole file or folder).
+bool HeldByOthers(int fd, off_t start, off_t length) {
+  flock probe = Bytes(F_WRLCK, start, length);
+  return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+bool Take(int fd, short type, off_t start, off_t length) {
+  flock lock = Bytes(type, start, length);
+  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// A signal ends the nap early; the caller looks again at once.
+void Nap(TClock::duration length) {
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(length).count();
+  const timespec span{0, static_cast<long>(nanoseconds)};
+  ::nanosleep(&span, nullptr);
+}
+
+}  // namespace
+
+TLockWait::TLockWait(TMode mode) : mode_(mode), start_(TClock::now()) {
+  const TClock::duration left = AllowanceLeft(start_);
+  // With the allowance spent, a call tries once: a holder that never lets go has had its wait.
+  deadline_ = left >= Grace ? start_ + Grace + left : start_;
+}
+
+TLockWait::~TLockWait() {
+  if (!waited_) return;
+  const TClock::time_point now = TClock::now();
+  const TClock::duration beyondGrace = now - start_ - Grace;
+  if (beyondGrace > TClock::duration::zero())
+    allowance.left = std::max(TClock::duration::zero(), AllowanceLeft(now) - beyondGrace);
+}
+
+bool TLockWait::HasTime() const {
+  return TClock::now() < deadline_;
+}
+
+bool TLockWait::TryLock(int file, bool& noLocks) const {
+  flock lock = Bytes(mode_ == TMode::Shared ? F_RDLCK : F_WRLCK, LockByte, 1);
+  for (;;) {
+    if (::fcntl(file, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno == EINTR) continue;
+    // Held by another is the one failure worth waiting for; any other says no lock is to be had
+    // here (a network file system without locks, a descriptor it will not lock).
+    noLocks = errno != EAGAIN && errno != EACCES;
+    return false;
+  }
+}
+
+// Waiters leave their notice on the file, which stays the same file where it is written in
+// place (the one file of several names or folders), and in its folder, which stays the same
+// where each store renames a new file over the old one. A folder this process may not read
+// has no waiting room; its waiters take turns as they find the lock free.
+bool TLockWait::OthersWaiting(int file, int folder) {
+  if (HeldByOthers(file, NoticeByte, 1)) return true;
+  if (!waitingRoom_.IsOpen())
+    waitingRoom_ = TFileDescriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return waitingRoom_.IsOpen() && HeldByOthers(waitingRoom_.Get(), 0, 0);
+}
+
+bool TLockWait::LeaveNotice(int file, int folder) {
+  if (!waitingRoom_.IsOpen())
+    waitingRoom_ = TFileDescriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (waitingRoom_.IsOpen()) Take(waitingRoom_.Get(), F_RDLCK, 0, 0);
+  return Take(file, F_RDLCK, NoticeByte, 1);
+}
+
+TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<bool()>& stillNamed) {
+  bool notice = false;
+  // Taking the notice back lets the newcomers in again.
+  const auto withdraw = [&] {
+    if (notice) Take(file, F_UNLCK, NoticeByte, 1);
+    waitingRoom_.Reset();
+  };
+  TClock::duration nap = FirstNap;
+  for (;;) {
+    const TClock::time_point now = TClock::now();
+    const bool late = now >= deadline_;
+    // A newcomer lets those who waited before it go first; once it has waited a moment itself
+    // it takes the lock whenever it finds it free, whoever else waits.
+    const bool waitedItsTurn = now - start_ >= MakeKnownAfter;
+    if (late || waitedItsTurn || !OthersWaiting(file, folder)) {
+      bool noLocks = false;
+      const bool held = TryLock(file, noLocks);
+      if (held || noLocks || late) {
+        withdraw();
+        return held ? TResult::Held : TResult::Unlocked;
+      }
+    }
+    waited_ = true;
+    if (!stillNamed()) {
+      withdraw();
+      return TResult::Replaced;
+    }
+    if (waitedItsTurn && !notice) notice = LeaveNotice(file, folder);
+    Nap(std::min<TClock::duration>(nap, deadline_ - now));
+    nap = std::min<TClock::duration>(nap * 2, LongestNap);
+  }
+}
+
+}  // namespace platform_posix

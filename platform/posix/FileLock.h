@@ -1,0 +1,75 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "platform/posix/FileDescriptor.h"
+
+namespace platform_posix {
+
+// The lock every program using these services takes on a settings file itself: shared for a
+// read, exclusive for a store's read, edit and write. It is a lock of the open file (an open
+// file description lock, fcntl F_OFD_SETLK, on the file's first byte), so it orders every writer of
+// the file whatever name or folder they reached it by (hard links, a link and its target, a
+// bind mount), and the system drops it when the file is closed, however the holder ends.
+//
+// A lock anyone who can read the file may take is never a gate: a waiter polls with short naps,
+// touching no signal, mask or timer of the process, and after a bounded wait goes on without
+// the lock, meeting a writer that holds on as it meets one that does not lock at all. Waits as
+// short as stores by turns cost (the grace) are free; anything longer is drawn from the
+// thread's allowance, which comes back slowly. So all the reads and stores of a Play together
+// wait at most about a second for a holder that never lets go, and each later call then tries
+// once. A lock that fails for any reason but "held by another" (EBADF, ENOLCK, EINVAL,
+// EOPNOTSUPP, EIO: network file systems) is also gone without.
+//
+// A waiter that has waited a moment leaves a notice (a shared lock of the file's second byte,
+// and of its folder where it may read the folder); a newcomer that finds one lets it go first,
+// for a moment at most, so that a program storing back to back does not take the lock again
+// and again ahead of those already waiting.
+class TLockWait {
+ public:
+  enum class TMode { Shared, Exclusive };
+  enum class TResult {
+    Held,      // the file is locked in the mode asked for
+    Replaced,  // its name now leads to another file: open that one and lock it (same wait)
+    Unlocked,  // the wait is over or there are no locks here: go on without the lock
+  };
+
+  // Waits that stores by turns cost; the thread's allowance is not drawn on for them.
+  static constexpr std::chrono::milliseconds Grace{20};
+  // What one thread may wait beyond the grace before every call tries once only; it comes
+  // back over AllowanceRefill.
+  static constexpr std::chrono::milliseconds Allowance{500};
+  static constexpr std::chrono::seconds AllowanceRefill{60};
+
+  explicit TLockWait(TMode mode);
+  // Draws the time waited beyond the grace from the thread's allowance.
+  ~TLockWait();
+  TLockWait(const TLockWait&) = delete;
+  TLockWait& operator=(const TLockWait&) = delete;
+
+  // Locks the file open at `file` (for reading, or also for writing in Exclusive mode), found
+  // in `folder` (O_PATH is enough). `stillNamed` tells whether the folder's name still leads to
+  // this file; it is asked between naps.
+  TResult Lock(int file, int folder, const std::function<bool()>& stillNamed);
+  // Whether the wait still has time: a caller that found the file replaced after taking its
+  // lock opens the new one only then.
+  bool HasTime() const;
+  // The walk led to another folder: the waiting room is that one's.
+  void NewFolder() { waitingRoom_.Reset(); }
+
+ private:
+  using TClock = std::chrono::steady_clock;
+
+  bool OthersWaiting(int file, int folder);
+  bool LeaveNotice(int file, int folder);
+  bool TryLock(int file, bool& noLocks) const;
+
+  TMode mode_;
+  TClock::time_point start_;
+  TClock::time_point deadline_;
+  bool waited_ = false;
+  TFileDescriptor waitingRoom_;
+};
+
+}  // namespace platform_posix

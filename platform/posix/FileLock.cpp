@@ -1,6 +1,7 @@
 #include "platform/posix/FileLock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -71,22 +72,31 @@ void Nap(TClock::duration length) {
 
 }  // namespace
 
-TLockWait::TLockWait(TMode mode) : mode_(mode), start_(TClock::now()) {
-  const TClock::duration left = AllowanceLeft(start_);
+TLockWait::TLockWait(TMode mode)
+    : mode_(mode), start_(TClock::now()), stallStart_(start_), budget_(AllowanceLeft(start_)) {
   // With the allowance spent, a call tries once: a holder that never lets go has had its wait.
-  deadline_ = left >= Grace ? start_ + Grace + left : start_;
+  if (budget_ < Grace) budget_ = TClock::duration::zero();
 }
 
 TLockWait::~TLockWait() {
   if (!waited_) return;
   const TClock::time_point now = TClock::now();
-  const TClock::duration beyondGrace = now - start_ - Grace;
-  if (beyondGrace > TClock::duration::zero())
-    allowance.left = std::max(TClock::duration::zero(), AllowanceLeft(now) - beyondGrace);
+  EndStall(now);
+  allowance.left = std::max(TClock::duration::zero(), AllowanceLeft(now) - charged_);
+}
+
+void TLockWait::EndStall(TClock::time_point now) {
+  charged_ += std::max(TClock::duration::zero(), now - stallStart_ - Grace);
+  stallStart_ = now;
+}
+
+bool TLockWait::HasTimeAt(TClock::time_point now) const {
+  if (budget_ == TClock::duration::zero() || now - start_ >= LongestWait) return false;
+  return now - stallStart_ < Grace + (budget_ - charged_);
 }
 
 bool TLockWait::HasTime() const {
-  return TClock::now() < deadline_;
+  return HasTimeAt(TClock::now());
 }
 
 bool TLockWait::TryLock(int file, bool& noLocks) const {
@@ -119,7 +129,17 @@ bool TLockWait::LeaveNotice(int file, int folder) {
   return Take(file, F_RDLCK, NoticeByte, 1);
 }
 
+// What shows a holder at work: the file's length and change time as a store leaves them.
+bool SameState(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<bool()>& stillNamed) {
+  // A call after the file was replaced: the holders are at work.
+  if (waited_) EndStall(TClock::now());
+  struct stat seen {};
+  const bool seeing = ::fstat(file, &seen) == 0;
   bool notice = false;
   // Taking the notice back lets the newcomers in again.
   const auto withdraw = [&] {
@@ -129,7 +149,7 @@ TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<boo
   TClock::duration nap = FirstNap;
   for (;;) {
     const TClock::time_point now = TClock::now();
-    const bool late = now >= deadline_;
+    const bool late = !HasTimeAt(now);
     // A newcomer lets those who waited before it go first; once it has waited a moment itself
     // it takes the lock whenever it finds it free, whoever else waits.
     const bool waitedItsTurn = now - start_ >= MakeKnownAfter;
@@ -146,8 +166,14 @@ TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<boo
       withdraw();
       return TResult::Replaced;
     }
+    // A holder that stores is at work, however long the queue: only a wait without that counts.
+    struct stat current;
+    if (seeing && ::fstat(file, &current) == 0 && !SameState(current, seen)) {
+      EndStall(now);
+      seen = current;
+    }
     if (waitedItsTurn && !notice) notice = LeaveNotice(file, folder);
-    Nap(std::min<TClock::duration>(nap, deadline_ - now));
+    Nap(nap);
     nap = std::min<TClock::duration>(nap * 2, LongestNap);
   }
 }

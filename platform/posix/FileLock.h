@@ -15,11 +15,12 @@ namespace platform_posix {
 //
 // A lock anyone who can read the file may take is never a gate: a waiter polls with short naps,
 // touching no signal, mask or timer of the process, and after a bounded wait goes on without
-// the lock, meeting a writer that holds on as it meets one that does not lock at all. Waits as
-// short as stores by turns cost (the grace) are free; anything longer is drawn from the
-// thread's allowance, which comes back slowly. So all the reads and stores of a Play together
-// wait at most about a second for a holder that never lets go, and each later call then tries
-// once. A lock that fails for any reason but "held by another" (EBADF, ENOLCK, EINVAL,
+// the lock, meeting a writer that holds on as it meets one that does not lock at all. Waiting
+// while the holders store (the file is written or replaced) is free; a stretch without any
+// store is free up to the grace and drawn beyond it from the thread's allowance, which comes
+// back slowly. So all the reads and stores of a Play together wait about half a second for a
+// holder that never lets go (a second where the game ran a minute), and each later call then
+// tries once. A lock that fails for any reason but "held by another" (EBADF, ENOLCK, EINVAL,
 // EOPNOTSUPP, EIO: network file systems) is also gone without.
 //
 // A waiter that has waited a moment leaves a notice (a shared lock of the file's second byte,
@@ -35,12 +36,16 @@ class TLockWait {
     Unlocked,  // the wait is over or there are no locks here: go on without the lock
   };
 
-  // Waits that stores by turns cost; the thread's allowance is not drawn on for them.
+  // A stretch of waiting in which the holders show no sign of work (the file neither written
+  // nor replaced) is free up to the grace; beyond it, it is drawn from the thread's allowance.
+  // A wait behind writers storing by turns, however many, costs nothing.
   static constexpr std::chrono::milliseconds Grace{20};
   // What one thread may wait beyond the grace before every call tries once only; it comes
   // back over AllowanceRefill.
   static constexpr std::chrono::milliseconds Allowance{500};
   static constexpr std::chrono::seconds AllowanceRefill{60};
+  // No wait lasts longer, whatever the holders do.
+  static constexpr std::chrono::seconds LongestWait{5};
 
   explicit TLockWait(TMode mode);
   // Draws the time waited beyond the grace from the thread's allowance.
@@ -61,13 +66,20 @@ class TLockWait {
  private:
   using TClock = std::chrono::steady_clock;
 
+  // Ends the stretch of waiting without any sign of the holders at work, drawing what it lasted
+  // beyond the grace.
+  void EndStall(TClock::time_point now);
+  bool HasTimeAt(TClock::time_point now) const;
+
   bool OthersWaiting(int file, int folder);
   bool LeaveNotice(int file, int folder);
   bool TryLock(int file, bool& noLocks) const;
 
   TMode mode_;
   TClock::time_point start_;
-  TClock::time_point deadline_;
+  TClock::time_point stallStart_;
+  TClock::duration budget_;
+  TClock::duration charged_{};
   bool waited_ = false;
   TFileDescriptor waitingRoom_;
 };

@@ -16,8 +16,6 @@ inline constexpr int ErrorNotRegularFile = ApplicationErrorBit | 1;
 // A symbolic link in a sticky world-writable folder whose owner is neither the user storing
 // nor the folder's owner (the system's own rule for such folders).
 inline constexpr int ErrorLinkNotFollowed = ApplicationErrorBit | 2;
-// Another program held the settings folder's lock far longer than any store takes.
-inline constexpr int ErrorFileLocked = ApplicationErrorBit | 3;
 // A program that does not take the lock changed the file again and again during a read or a store.
 inline constexpr int ErrorFileChangedMeanwhile = ApplicationErrorBit | 4;
 // The program exists, but the interpreter its first line names does not.

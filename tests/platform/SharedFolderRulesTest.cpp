@@ -216,6 +216,9 @@ TEST_F(SharedFolderRules, TheStoreFollowsTheKernelsRulesOnEveryRow) {
     // The store's own answers, with the kernel's rules as they were on this machine.
     const std::optional<std::string> store = Answers(TJudge::Store, actor);
     ASSERT_TRUE(store.has_value());
+    // The kernel's rules were on: it refused some rows (another's link or file in a sticky
+    // shared folder), or the table would prove nothing.
+    EXPECT_NE(kernel->find('0'), std::string::npos);
     int compared = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(rows[i].Describe());

@@ -112,21 +112,22 @@ bool TLockWait::TryLock(int file, bool& noLocks) const {
 }
 
 // Waiters leave their notice on the file, which stays the same file where it is written in
-// place (the one file of several names or folders), and in its folder, which stays the same
-// where each store renames a new file over the old one. A folder this process may not read
-// has no waiting room; its waiters take turns as they find the lock free.
-bool TLockWait::OthersWaiting(int file, int folder) {
-  if (HeldByOthers(file, NoticeByte, 1)) return true;
-  if (!waitingRoom_.IsOpen())
-    waitingRoom_ = TFileDescriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return waitingRoom_.IsOpen() && HeldByOthers(waitingRoom_.Get(), 0, 0);
+// place (the one file of several names or folders), and on its folder, which stays the same
+// where each store renames a new file over the old one. The folder's notice needs a descriptor
+// of it open for reading (FindFilePlace opens it so where it may); a folder this process may
+// not read has none, and waiters there take turns as they find the lock free.
+static bool OthersWaiting(int file, int folder) {
+  return HeldByOthers(file, NoticeByte, 1) || HeldByOthers(folder, 0, 0);
 }
 
-bool TLockWait::LeaveNotice(int file, int folder) {
-  if (!waitingRoom_.IsOpen())
-    waitingRoom_ = TFileDescriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (waitingRoom_.IsOpen()) Take(waitingRoom_.Get(), F_RDLCK, 0, 0);
+static bool LeaveNotice(int file, int folder) {
+  Take(folder, F_RDLCK, 0, 0);
   return Take(file, F_RDLCK, NoticeByte, 1);
+}
+
+static void WithdrawNotice(int file, int folder) {
+  Take(file, F_UNLCK, NoticeByte, 1);
+  Take(folder, F_UNLCK, 0, 0);
 }
 
 // What shows a holder at work: the file's length and change time as a store leaves them.
@@ -139,12 +140,11 @@ TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<boo
   // A call after the file was replaced: the holders are at work.
   if (waited_) EndStall(TClock::now());
   struct stat seen {};
-  const bool seeing = ::fstat(file, &seen) == 0;
+  bool seeing = false;
   bool notice = false;
   // Taking the notice back lets the newcomers in again.
   const auto withdraw = [&] {
-    if (notice) Take(file, F_UNLCK, NoticeByte, 1);
-    waitingRoom_.Reset();
+    if (notice) WithdrawNotice(file, folder);
   };
   TClock::duration nap = FirstNap;
   for (;;) {
@@ -168,9 +168,10 @@ TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<boo
     }
     // A holder that stores is at work, however long the queue: only a wait without that counts.
     struct stat current;
-    if (seeing && ::fstat(file, &current) == 0 && !SameState(current, seen)) {
-      EndStall(now);
+    if (::fstat(file, &current) == 0) {
+      if (seeing && !SameState(current, seen)) EndStall(now);
       seen = current;
+      seeing = true;
     }
     if (waitedItsTurn && !notice) notice = LeaveNotice(file, folder);
     Nap(nap);

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/posix/FileDescriptor.h"
-
 namespace platform_posix {
 
 // The lock every program using these services takes on a settings file itself: shared for a
@@ -54,14 +52,13 @@ class TLockWait {
   TLockWait& operator=(const TLockWait&) = delete;
 
   // Locks the file open at `file` (for reading, or also for writing in Exclusive mode), found
-  // in `folder` (O_PATH is enough). `stillNamed` tells whether the folder's name still leads to
-  // this file; it is asked between naps.
+  // in `folder` (open for reading where it may be read: waiters leave a notice there too).
+  // `stillNamed` tells whether the folder's name still leads to this file; it is asked between
+  // naps.
   TResult Lock(int file, int folder, const std::function<bool()>& stillNamed);
   // Whether the wait still has time: a caller that found the file replaced after taking its
   // lock opens the new one only then.
   bool HasTime() const;
-  // The walk led to another folder: the waiting room is that one's.
-  void NewFolder() { waitingRoom_.Reset(); }
 
  private:
   using TClock = std::chrono::steady_clock;
@@ -71,8 +68,6 @@ class TLockWait {
   void EndStall(TClock::time_point now);
   bool HasTimeAt(TClock::time_point now) const;
 
-  bool OthersWaiting(int file, int folder);
-  bool LeaveNotice(int file, int folder);
   bool TryLock(int file, bool& noLocks) const;
 
   TMode mode_;
@@ -81,7 +76,6 @@ class TLockWait {
   TClock::duration budget_;
   TClock::duration charged_{};
   bool waited_ = false;
-  TFileDescriptor waitingRoom_;
 };
 
 }  // namespace platform_posix

@@ -8,8 +8,9 @@
 namespace platform_posix {
 
 // Where a path leads: the folder that holds the file, or would hold it, and the file's name in
-// it. The folder is held open (O_PATH), so that everything done there afterwards happens in
-// this very folder, whatever is renamed or swapped on the path meanwhile.
+// it. The folder is held open (for reading where it may be read, else O_PATH), so that
+// everything done there afterwards happens in this very folder, whatever is renamed or swapped
+// on the path meanwhile.
 struct TFilePlace {
   TFileDescriptor folder;
   std::string name;

@@ -372,7 +372,6 @@ int OpenLocked(const char* path, TLockWait::TMode mode, int flags, TFilePlace& p
   for (int walk = 0; walk < MaxWalks; ++walk) {
     place = TFilePlace();
     if (const int error = FindFilePlace(path, place)) return error;
-    wait.NewFolder();
     for (;;) {
       const int error = OpenRegular(place, flags, file, status);
       if (error == Relinked) break;

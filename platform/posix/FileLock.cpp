@@ -63,6 +63,31 @@ bool Take(int fd, short type, off_t start, off_t length) {
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// Waiters leave their notice on the file, which stays the same file where it is written in
+// place (the one file of several names or folders), and on its folder, which stays the same
+// where each store renames a new file over the old one. The folder's notice needs a descriptor
+// of it open for reading (FindFilePlace opens it so where it may); a folder this process may
+// not read has none, and waiters there take turns as they find the lock free.
+bool OthersWaiting(int file, int folder) {
+  return HeldByOthers(file, NoticeByte, 1) || HeldByOthers(folder, 0, 0);
+}
+
+bool LeaveNotice(int file, int folder) {
+  Take(folder, F_RDLCK, 0, 0);
+  return Take(file, F_RDLCK, NoticeByte, 1);
+}
+
+void WithdrawNotice(int file, int folder) {
+  Take(file, F_UNLCK, NoticeByte, 1);
+  Take(folder, F_UNLCK, 0, 0);
+}
+
+// What shows a holder at work: the file's length and change time as a store leaves them.
+bool SameState(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 // A signal ends the nap early; the caller looks again at once.
 void Nap(TClock::duration length) {
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(length).count();
@@ -109,31 +134,6 @@ bool TLockWait::TryLock(int file, bool& noLocks) const {
     noLocks = errno != EAGAIN && errno != EACCES;
     return false;
   }
-}
-
-// Waiters leave their notice on the file, which stays the same file where it is written in
-// place (the one file of several names or folders), and on its folder, which stays the same
-// where each store renames a new file over the old one. The folder's notice needs a descriptor
-// of it open for reading (FindFilePlace opens it so where it may); a folder this process may
-// not read has none, and waiters there take turns as they find the lock free.
-static bool OthersWaiting(int file, int folder) {
-  return HeldByOthers(file, NoticeByte, 1) || HeldByOthers(folder, 0, 0);
-}
-
-static bool LeaveNotice(int file, int folder) {
-  Take(folder, F_RDLCK, 0, 0);
-  return Take(file, F_RDLCK, NoticeByte, 1);
-}
-
-static void WithdrawNotice(int file, int folder) {
-  Take(file, F_UNLCK, NoticeByte, 1);
-  Take(folder, F_UNLCK, 0, 0);
-}
-
-// What shows a holder at work: the file's length and change time as a store leaves them.
-bool SameState(const struct stat& a, const struct stat& b) {
-  return a.st_size == b.st_size && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
-         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<bool()>& stillNamed) {

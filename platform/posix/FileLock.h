@@ -7,9 +7,10 @@ namespace platform_posix {
 
 // The lock every program using these services takes on a settings file itself: shared for a
 // read, exclusive for a store's read, edit and write. It is a lock of the open file (an open
-// file description lock, fcntl F_OFD_SETLK, on the file's first byte), so it orders every writer of
-// the file whatever name or folder they reached it by (hard links, a link and its target, a
-// bind mount), and the system drops it when the file is closed, however the holder ends.
+// file description lock, fcntl F_OFD_SETLK, on the file's first byte), so it orders every
+// writer of the file whatever name or folder they reached it by (hard links, a link and its
+// target, a bind mount), and the system drops it when the file is closed, however the holder
+// ends. On NFS it is a lock of the server's, for which a store's descriptor is open for writing.
 //
 // A lock anyone who can read the file may take is never a gate: a waiter polls with short naps,
 // touching no signal, mask or timer of the process, and after a bounded wait goes on without

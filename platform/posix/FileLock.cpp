@@ -52,6 +52,12 @@ flock Bytes(short type, off_t start, off_t length) {
   return lock;
 }
 
+// The kind of lock another holds on the lock byte (F_RDLCK or F_WRLCK), F_UNLCK where none.
+short HolderKind(int file) {
+  flock probe = Bytes(F_WRLCK, LockByte, 1);
+  return ::fcntl(file, F_OFD_GETLK, &probe) == 0 ? probe.l_type : F_UNLCK;
+}
+
 // Whether another holds a lock at `start` (0 and no length: the whole file or folder).
 bool HeldByOthers(int fd, off_t start, off_t length) {
   flock probe = Bytes(F_WRLCK, start, length);
@@ -70,16 +76,6 @@ bool Take(int fd, short type, off_t start, off_t length) {
 // not read has none, and waiters there take turns as they find the lock free.
 bool OthersWaiting(int file, int folder) {
   return HeldByOthers(file, NoticeByte, 1) || HeldByOthers(folder, 0, 0);
-}
-
-bool LeaveNotice(int file, int folder) {
-  Take(folder, F_RDLCK, 0, 0);
-  return Take(file, F_RDLCK, NoticeByte, 1);
-}
-
-void WithdrawNotice(int file, int folder) {
-  Take(file, F_UNLCK, NoticeByte, 1);
-  Take(folder, F_UNLCK, 0, 0);
 }
 
 // What shows a holder at work: the file's length and change time as a store leaves them.
@@ -111,13 +107,14 @@ TLockWait::~TLockWait() {
 }
 
 void TLockWait::EndStall(TClock::time_point now) {
-  charged_ += std::max(TClock::duration::zero(), now - stallStart_ - Grace);
+  charged_ += std::max(TClock::duration::zero(), now - stallStart_ - stallGrace_);
   stallStart_ = now;
+  stallGrace_ = Grace;
 }
 
 bool TLockWait::HasTimeAt(TClock::time_point now) const {
   if (budget_ == TClock::duration::zero() || now - start_ >= LongestWait) return false;
-  return now - stallStart_ < Grace + (budget_ - charged_);
+  return now - stallStart_ < stallGrace_ + (budget_ - charged_);
 }
 
 bool TLockWait::HasTime() const {
@@ -142,9 +139,12 @@ TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<boo
   struct stat seen {};
   bool seeing = false;
   bool notice = false;
-  // Taking the notice back lets the newcomers in again.
-  const auto withdraw = [&] {
-    if (notice) WithdrawNotice(file, folder);
+  // Taking the notices back lets the newcomers in again. The folder's stays while the waiter
+  // goes on to the file that replaced this one, which it is still waiting for.
+  const auto withdraw = [&](bool fromFolder) {
+    if (notice) Take(file, F_UNLCK, NoticeByte, 1);
+    if (fromFolder && folderNotice_) Take(folder, F_UNLCK, 0, 0);
+    folderNotice_ = folderNotice_ && !fromFolder;
   };
   TClock::duration nap = FirstNap;
   for (;;) {
@@ -157,15 +157,19 @@ TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<boo
       bool noLocks = false;
       const bool held = TryLock(file, noLocks);
       if (held || noLocks || late) {
-        withdraw();
+        withdraw(true);
         return held ? TResult::Held : TResult::Unlocked;
       }
     }
     waited_ = true;
     if (!stillNamed()) {
-      withdraw();
+      withdraw(false);
       return TResult::Replaced;
     }
+    // A write lock needs the file open for writing: its holder is a store (or someone who may
+    // write the file anyway), which may be flushing to a slow disk, and gets the longer grace.
+    // Anyone who may read the file can hold a read lock, and gets the short one.
+    if (HolderKind(file) == F_WRLCK) stallGrace_ = WriterGrace;
     // A holder that stores is at work, however long the queue: only a wait without that counts.
     struct stat current;
     if (::fstat(file, &current) == 0) {
@@ -173,7 +177,10 @@ TLockWait::TResult TLockWait::Lock(int file, int folder, const std::function<boo
       seen = current;
       seeing = true;
     }
-    if (waitedItsTurn && !notice) notice = LeaveNotice(file, folder);
+    if (waitedItsTurn && !notice) {
+      if (!folderNotice_) folderNotice_ = Take(folder, F_RDLCK, 0, 0);
+      notice = Take(file, F_RDLCK, NoticeByte, 1);
+    }
     Nap(nap);
     nap = std::min<TClock::duration>(nap * 2, LongestNap);
   }

@@ -18,9 +18,10 @@ namespace platform_posix {
 // while the holders store (the file is written or replaced) is free; a stretch without any
 // store is free up to the grace and drawn beyond it from the thread's allowance, which comes
 // back slowly. So all the reads and stores of a Play together wait about half a second for a
-// holder that never lets go (a second where the game ran a minute), and each later call then
-// tries once. A lock that fails for any reason but "held by another" (EBADF, ENOLCK, EINVAL,
-// EOPNOTSUPP, EIO: network file systems) is also gone without.
+// holder of a read lock that never lets go (a second where the game ran a minute), and each
+// later call then tries once; a hung holder of a write lock, who may write the file anyway,
+// about a second and a half. A lock that fails for any reason but "held by another" (EBADF, ENOLCK,
+// EINVAL, EOPNOTSUPP, EIO: network file systems) is also gone without.
 //
 // A waiter that has waited a moment leaves a notice (a shared lock of the file's second byte,
 // and of its folder where it may read the folder); a newcomer that finds one lets it go first,
@@ -37,8 +38,11 @@ class TLockWait {
 
   // A stretch of waiting in which the holders show no sign of work (the file neither written
   // nor replaced) is free up to the grace; beyond it, it is drawn from the thread's allowance.
-  // A wait behind writers storing by turns, however many, costs nothing.
+  // A wait behind writers storing by turns, however many, costs nothing. Behind a write lock,
+  // which only those who may write the file can take, the grace is a store's flush to a busy
+  // disk; behind read locks, which anyone who may read the file can take, it is short.
   static constexpr std::chrono::milliseconds Grace{20};
+  static constexpr std::chrono::milliseconds WriterGrace{1000};
   // What one thread may wait beyond the grace before every call tries once only; it comes
   // back over AllowanceRefill.
   static constexpr std::chrono::milliseconds Allowance{500};
@@ -76,7 +80,9 @@ class TLockWait {
   TClock::time_point stallStart_;
   TClock::duration budget_;
   TClock::duration charged_{};
+  TClock::duration stallGrace_ = Grace;
   bool waited_ = false;
+  bool folderNotice_ = false;
 };
 
 }  // namespace platform_posix

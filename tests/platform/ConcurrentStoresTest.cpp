@@ -133,11 +133,12 @@ TEST(ConcurrentStores, ALockThatIsNeverReleasedDelaysTheStoreAndTheReadButStopsN
   const int folder = ::open(directory.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(folder, 0);
   ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-  // A lock of this file description, so that it conflicts with this process's own stores.
-  const int held = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  // A lock of this file description, so that it conflicts with this process's own stores: a
+  // read lock, which anyone who may read the file can take.
+  const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   struct flock whole {};
-  whole.l_type = F_WRLCK;
+  whole.l_type = F_RDLCK;
   whole.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
 

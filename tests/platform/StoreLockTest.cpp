@@ -215,27 +215,42 @@ TEST(StoreLock, AnotherProgramsLockNeverStopsAPlay) {
 }
 
 // A lock that is let go in time still orders the stores: a store waits for the holder rather
-// than going on beside it.
+// than going on beside it. A write lock is only a store's (or of someone who may write the file
+// anyway), which may take a while to flush to a busy disk: it is waited for well beyond the
+// short wait a read lock gets (grace and allowance, about half a second).
 TEST(StoreLock, AStoreWaitsForALockThatIsLetGoInTime) {
-  testing_support::TempDir directory;
-  const fs::path file = directory / "corvanta.ini";
-  WriteFile(file, sound_card_key::Before);
-  std::optional<THeldLocks> holder;
-  holder.emplace(std::nullopt, std::vector<THeldLocks::TLock>{{file, TLockKind::RecordExclusive}});
-  ASSERT_TRUE(holder->Holding());
-  std::atomic<bool> released{false};
-  auto store = std::async(std::launch::async, [&] {
-    const int error = sound_card_key::Store(file.string());
-    return std::pair(error, released.load());
-  });
-  // The store is under way and waits; the holder lets go while it still does.
-  EXPECT_EQ(store.wait_for(std::chrono::milliseconds(5)), std::future_status::timeout);
-  released = true;
-  holder.reset();
-  const auto [error, afterRelease] = store.get();
-  EXPECT_EQ(error, 0);
-  EXPECT_TRUE(afterRelease) << "the store went on while the lock was held";
-  EXPECT_EQ(ReadFile(file), sound_card_key::After);
+  struct THoldCase {
+    const char* name;
+    TLockKind kind;
+    std::chrono::milliseconds hold;
+  };
+  const THoldCase cases[] = {
+      {"a read lock let go at once", TLockKind::RecordShared, std::chrono::milliseconds(5)},
+      {"a store's write lock flushing for 0.7 s", TLockKind::RecordExclusive,
+       std::chrono::milliseconds(700)},
+  };
+  for (const THoldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir directory;
+    const fs::path file = directory / "corvanta.ini";
+    WriteFile(file, sound_card_key::Before);
+    std::optional<THeldLocks> holder;
+    holder.emplace(std::nullopt, std::vector<THeldLocks::TLock>{{file, c.kind}});
+    ASSERT_TRUE(holder->Holding());
+    std::atomic<bool> released{false};
+    auto store = std::async(std::launch::async, [&] {
+      const int error = sound_card_key::Store(file.string());
+      return std::pair(error, released.load());
+    });
+    // The store is under way and waits; the holder lets go while it still does.
+    EXPECT_EQ(store.wait_for(c.hold), std::future_status::timeout);
+    released = true;
+    holder.reset();
+    const auto [error, afterRelease] = store.get();
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(afterRelease) << "the store went on while the lock was held";
+    EXPECT_EQ(ReadFile(file), sound_card_key::After);
+  }
 }
 
 // Two writers, each storing through the file's name in a folder of its own, each counting its
@@ -349,7 +364,7 @@ class TimerDuringAWait : public testing::Test {
     WriteFile(file, sound_card_key::Before);
     holder.emplace(std::nullopt,
                    std::vector<THeldLocks::TLock>{{directory.Path(), TLockKind::FlockExclusive},
-                                                  {file, TLockKind::RecordExclusive}});
+                                                  {file, TLockKind::RecordShared}});
     ASSERT_TRUE(holder->Holding());
     struct sigaction counting {};
     counting.sa_handler = CountTick;
@@ -417,7 +432,7 @@ TEST_F(TimerDuringAWait, AProgramsOwnAlarmGoesOffInTime) {
 TEST_F(TimerDuringAWait, TwoThreadsWaitingAtOnceBothGoOn) {
   const fs::path second = directory / "second.ini";
   WriteFile(second, sound_card_key::Before);
-  THeldLocks secondHolder(std::nullopt, {{second, TLockKind::RecordExclusive}});
+  THeldLocks secondHolder(std::nullopt, {{second, TLockKind::RecordShared}});
   ASSERT_TRUE(secondHolder.Holding());
   auto first = std::async(std::launch::async, [&] { return sound_card_key::Store(file.string()); });
   auto other =

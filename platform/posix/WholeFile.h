@@ -47,18 +47,18 @@ int PrepareReplace(const char* path, TReplaceTarget& target, std::string& bytes)
 // new one whole; but a rename makes a new file, so it is used only where the new file keeps
 // everything the old one had: the owner, the group and the mode, no extended attribute or ACL,
 // a single link, no mount on either name, and a folder that takes new files. Otherwise the file
-// is overwritten in place:
-// the new text goes first to a temporary file beside it, where the folder allows one (the copy
-// of the new text while the overwrite runs); room for the larger text is reserved in the file
-// without changing its length, the text is written, the file cut to its length and flushed; if
-// any of that fails the old text is written back. A missing file is created by the rename.
+// is overwritten in place: the new text goes first to a temporary file beside it, where the
+// folder allows one (the copy of the new text while the overwrite runs); room for the larger
+// text is reserved in the file without changing its length, the text is written, the file cut
+// to its length and flushed; if any of that fails the old text is written back. A missing file
+// is created by the rename.
 //
 // Before the overwrite the copy is renamed from ".tmp" to ".recover": a store killed midway
 // leaves the whole new text there. Temporary files of this naming that a killed store left
 // behind are removed first, a ".recover" one only once the file holds its text.
 //
-// The name must still lead to the file that was read (or still to no file), and a file
-// overwritten in place must not have changed since the read: where a program that does not take
-// the lock replaced, wrote or created it meanwhile, nothing is written and the result is
+// The name must still lead to the file that was read (or still to no file), and the file must
+// have the length and times it had at the read: where a program that does not take the lock
+// replaced, wrote or created it meanwhile, nothing is written and the result is
 // ErrorFileChangedMeanwhile, so that the caller can read and edit it afresh.
 int ReplaceWholeFile(const TReplaceTarget& target, std::string_view old, std::string_view bytes);

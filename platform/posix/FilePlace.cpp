@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/posix/ServiceErrors.h"
+#include "platform/posix/StickyFolder.h"
 #include "platform/posix/SymbolicLink.h"
 
 namespace platform_posix {
@@ -27,9 +28,7 @@ TFileDescriptor OpenFolder(int folder, const char* name) {
 bool MayFollow(int folder, const struct stat& link) {
   struct stat holder;
   if (::fstat(folder, &holder) != 0) return false;
-  constexpr mode_t Shared = S_ISVTX | S_IWOTH;
-  return (holder.st_mode & Shared) != Shared || link.st_uid == ::geteuid() ||
-         link.st_uid == holder.st_uid;
+  return MayUseInFolder(holder, link.st_uid);
 }
 
 // Takes the next component off the front of `rest`, skipping separators; false when none is
@@ -53,11 +52,18 @@ bool FindPlaceWithoutLinks(std::string_view path, TFilePlace& place) {
   const std::string name(path.substr(slash + 1));
   if (name == "." || name == "..") return false;
   const std::string folderPath(slash == 0 ? "/" : path.substr(0, slash));
+  // Open for reading where the folder may be read, so that waiters for the file's lock can
+  // leave a notice on it (platform/posix/FileLock.h); else only as a place.
   open_how how{};
-  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
   how.resolve = RESOLVE_NO_SYMLINKS;
   TFileDescriptor folder(
       static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, folderPath.c_str(), &how, sizeof how)));
+  if (!folder.IsOpen() && errno == EACCES) {
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    folder = TFileDescriptor(
+        static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, folderPath.c_str(), &how, sizeof how)));
+  }
   if (!folder.IsOpen()) return false;
   struct stat status;
   if (::fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
@@ -112,6 +118,10 @@ int FindFilePlace(std::string_view path, TFilePlace& place) {
     folder = std::move(entry);
   }
   if (!last) return EISDIR;
+  // The folder for reading where it may be read, as in the usual case (the lock's notices).
+  if (TFileDescriptor readable(::openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      readable.IsOpen())
+    folder = std::move(readable);
   place.folder = std::move(folder);
   place.name = std::move(name);
   return 0;

@@ -8,8 +8,9 @@
 namespace platform_posix {
 
 // Where a path leads: the folder that holds the file, or would hold it, and the file's name in
-// it. The folder is held open (O_PATH), so that everything done there afterwards happens in
-// this very folder, whatever is renamed or swapped on the path meanwhile.
+// it. The folder is held open (for reading where it may be read, else O_PATH), so that
+// everything done there afterwards happens in this very folder, whatever is renamed or swapped
+// on the path meanwhile.
 struct TFilePlace {
   TFileDescriptor folder;
   std::string name;
@@ -18,8 +19,9 @@ struct TFilePlace {
 // Walks the path one component at a time, each looked up once relative to the folder the walk
 // holds, and follows symbolic links anywhere on the way as the system would (at most 40).
 // A link in a sticky world-writable folder is followed only where it belongs to this process's
-// user or to the folder's owner, as Linux's protected_symlinks rule has it: anyone else's link
-// there gives ErrorLinkNotFollowed, on every machine, whatever the system is set to.
+// user or to the folder's owner, as Linux's protected_symlinks rule has it (StickyFolder.h, also
+// inside a user namespace): anyone else's link there gives ErrorLinkNotFollowed, on every
+// machine, whatever the system is set to.
 // A missing last component still has its place (the file a store creates); a missing folder on
 // the way gives ENOENT, and a path that ends in a folder EISDIR. A path without any link (the
 // launcher's own: the current folder, as the system names it, and the file) costs two system

@@ -49,7 +49,7 @@ DWORD ReadProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
   return CopyText(WithoutTrailingBlanks(lpDefault), lpReturnedString, nSize);
 }
 
-// One read, edit and write of the file under its folder's lock. Gives 0 or the error.
+// One read, edit and write of the file under its lock. Gives 0 or the error.
 int EditProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
   TReplaceTarget target;
   std::string bytes;
@@ -71,7 +71,7 @@ int EditProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCST
 }
 
 BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
-  // A program that does not take the folder's lock may change the file between the read and
+  // A program that does not take the file's lock may change the file between the read and
   // the write; the edit is then made again on what it wrote, a few times at most.
   constexpr int MaxEdits = 3;
   int error = 0;

@@ -20,10 +20,10 @@ std::string ServiceErrorMessage(DWORD code) {
       return "Not a regular file";
     case ErrorLinkNotFollowed:
       return "Not following another user's symbolic link in a shared folder";
-    case ErrorFileLocked:
-      return "Locked by another program";
     case ErrorFileChangedMeanwhile:
       return "Changed by another program during the store";
+    case ErrorFileNotOwnedInSharedFolder:
+      return "Not writing another user's file in a shared folder";
     case ErrorInterpreterMissing:
       return "Interpreter " + namedFile + " not found";
     case ErrorWineMissing:

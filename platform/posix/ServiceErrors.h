@@ -16,8 +16,6 @@ inline constexpr int ErrorNotRegularFile = ApplicationErrorBit | 1;
 // A symbolic link in a sticky world-writable folder whose owner is neither the user storing
 // nor the folder's owner (the system's own rule for such folders).
 inline constexpr int ErrorLinkNotFollowed = ApplicationErrorBit | 2;
-// Another program held the settings folder's lock far longer than any store takes.
-inline constexpr int ErrorFileLocked = ApplicationErrorBit | 3;
 // A program that does not take the lock changed the file again and again during a read or a store.
 inline constexpr int ErrorFileChangedMeanwhile = ApplicationErrorBit | 4;
 // The program exists, but the interpreter its first line names does not.
@@ -28,6 +26,9 @@ inline constexpr int ErrorWineMissing = ApplicationErrorBit | 6;
 inline constexpr int ErrorWine32Missing = ApplicationErrorBit | 7;
 // The file found under the Windows program's name is no Windows program.
 inline constexpr int ErrorNotWindowsProgram = ApplicationErrorBit | 8;
+// A settings file in a sticky world-writable folder whose owner is neither the user storing nor
+// the folder's owner: anyone may have put it there (the system's own rule for such folders).
+inline constexpr int ErrorFileNotOwnedInSharedFolder = ApplicationErrorBit | 9;
 
 // Records `code`, one of the codes above, as the last error, with the file its message names
 // (the missing interpreter, the Windows program), and gives FALSE.

@@ -12,16 +12,20 @@
 #include <charconv>
 #include <cstddef>
 
+#include "platform/posix/FileLock.h"
+#include "platform/posix/MountedFile.h"
 #include "platform/posix/ServiceErrors.h"
+#include "platform/posix/StickyFolder.h"
 
 namespace {
 
 using platform_posix::ErrorFileChangedMeanwhile;
+using platform_posix::ErrorFileNotOwnedInSharedFolder;
 using platform_posix::ErrorNotRegularFile;
 using platform_posix::FindFilePlace;
 using platform_posix::TFileDescriptor;
 using platform_posix::TFilePlace;
-using platform_posix::TFolderLock;
+using platform_posix::TLockWait;
 
 // No settings file comes near this size. A larger one is neither read into memory nor written:
 // reads give EFBIG at once, whatever the file's size, so a huge or sparse file costs nothing.
@@ -69,8 +73,9 @@ bool SameTimes(const timespec& a, const timespec& b) {
 
 // Reads the file whole and makes sure nothing wrote to it during the read: a program that does
 // not take the lock may be midway through its own write, and half a text must never be taken
-// for the file's (a store would write it back). `status` is the file's status before the read.
-int ReadUnchanged(int fd, struct stat status, std::string& bytes) {
+// for the file's (a store would write it back). `status` is the file's status before the read,
+// and becomes the status the text read was checked against.
+int ReadUnchanged(int fd, struct stat& status, std::string& bytes) {
   for (int read = 0; read < MaxReads; ++read) {
     if (const int error = ReadAll(fd, status.st_size, bytes)) return error;
     struct stat after;
@@ -109,7 +114,8 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // type is told from a descriptor that opens nothing (O_PATH), and only that very file is then
 // opened, through the system's name for the descriptor, so that no FIFO, socket or device is
 // ever opened and nothing swapped in meanwhile is. Without /proc the file is opened by its name
-// once more and refused unless it is the same file.
+// once more. Either way the file opened must be the one looked at (device and inode), or the
+// walk is made again.
 int OpenRegular(const TFilePlace& place, int flags, TFileDescriptor& file, struct stat& status) {
   const TFileDescriptor handle(
       ::openat(place.folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -122,11 +128,12 @@ int OpenRegular(const TFilePlace& place, int flags, TFileDescriptor& file, struc
   constexpr int Common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   const std::string own = "/proc/self/fd/" + std::to_string(handle.Get());
   file = TFileDescriptor(::open(own.c_str(), flags | Common));
-  if (file.IsOpen()) return 0;
-  if (errno != ENOENT) return errno;
-  file = TFileDescriptor(
-      ::openat(place.folder.Get(), place.name.c_str(), flags | Common | O_NOFOLLOW));
-  if (!file.IsOpen()) return errno == ELOOP ? Relinked : errno;
+  if (!file.IsOpen() && errno != ENOENT) return errno;
+  if (!file.IsOpen()) {
+    file = TFileDescriptor(
+        ::openat(place.folder.Get(), place.name.c_str(), flags | Common | O_NOFOLLOW));
+    if (!file.IsOpen()) return errno == ELOOP ? Relinked : errno;
+  }
   struct stat opened;
   if (::fstat(file.Get(), &opened) != 0) return errno;
   if (!SameFile(opened, status)) {
@@ -223,14 +230,23 @@ ssize_t AttributeListSize(int fd) {
 
 // Whether the new file is the old one in all but its contents: owner, group, mode, no extended
 // attributes (ACLs and security labels are such attributes) on either, and no other name of
-// the old one that a rename would leave with the old text.
+// the old one that a rename would leave with the old text: neither a second link nor a mount.
 bool KeepsIdentity(const TReplaceTarget& target, int newFd) {
   struct stat created;
   if (::fstat(newFd, &created) != 0) return false;
   const struct stat& old = target.status;
   return old.st_nlink == 1 && created.st_uid == old.st_uid && created.st_gid == old.st_gid &&
          (created.st_mode & 07777) == (old.st_mode & 07777) &&
-         AttributeListSize(target.file.Get()) == 0 && AttributeListSize(newFd) == 0;
+         AttributeListSize(target.file.Get()) == 0 && AttributeListSize(newFd) == 0 &&
+         !platform_posix::IsMountedFile(target.file.Get(), old);
+}
+
+// Whether the open file still has the length and times it had when it was read: a program that
+// does not lock wrote nothing to it since.
+bool UnchangedSinceRead(int fd, const struct stat& read) {
+  struct stat now;
+  return ::fstat(fd, &now) == 0 && now.st_size == read.st_size &&
+         SameTimes(now.st_mtim, read.st_mtim) && SameTimes(now.st_ctim, read.st_ctim);
 }
 
 // A temporary file beside the target holding `bytes`, flushed. For an existing target it is
@@ -328,20 +344,51 @@ int OverwriteInPlace(int fd, std::string_view old, std::string_view bytes) {
   return error;
 }
 
-// Opens the regular file at the end of the path with `flags`, its folder locked in `mode`,
-// walking the path again if the file turned into a link meanwhile. A missing file gives ENOENT
-// with the place and the lock held all the same.
-int OpenLocked(const char* path, TFolderLock::TMode mode, int flags, TFilePlace& place,
-               TFolderLock& lock, TFileDescriptor& file, struct stat& status) {
+// Whether the place's name still leads to the file of `status`.
+bool StillNamed(const TFilePlace& place, const struct stat& status) {
+  struct stat current;
+  return ::fstatat(place.folder.Get(), place.name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+         SameFile(current, status);
+}
+
+// Whether a store may write the file at all: in a sticky shared folder only a file of the user
+// or of the folder's owner (protected_regular).
+int MayStoreInto(const TFilePlace& place, const struct stat& status) {
+  struct stat folder;
+  if (::fstat(place.folder.Get(), &folder) != 0) return errno;
+  return platform_posix::MayUseInFolder(folder, status.st_uid) ? 0
+                                                               : ErrorFileNotOwnedInSharedFolder;
+}
+
+// Opens the regular file at the end of the path with `flags` and locks it in `mode`, walking
+// the path again if the file turned into a link meanwhile. A lock is taken on a file, and the
+// name may have been given to another file while the lock was awaited: then that file is
+// opened and locked, as long as the wait has time. A lock not had in time, or not to be had
+// here, is gone without. A missing file gives ENOENT with the place held all the same.
+int OpenLocked(const char* path, TLockWait::TMode mode, int flags, TFilePlace& place,
+               TFileDescriptor& file, struct stat& status) {
   if (path == nullptr) return EINVAL;
+  TLockWait wait(mode);
   for (int walk = 0; walk < MaxWalks; ++walk) {
     place = TFilePlace();
     if (const int error = FindFilePlace(path, place)) return error;
-    const int locked = lock.Acquire(place.folder.Get(), mode);
-    // A read goes on without the lock rather than fail: it changes nothing.
-    if (locked != 0 && mode == TFolderLock::TMode::Exclusive) return locked;
-    const int error = OpenRegular(place, flags, file, status);
-    if (error != Relinked) return error;
+    for (;;) {
+      const int error = OpenRegular(place, flags, file, status);
+      if (error == Relinked) break;
+      if (error != 0) return error;
+      if (mode == TLockWait::TMode::Exclusive)
+        if (const int refused = MayStoreInto(place, status)) return refused;
+      const auto locked =
+          wait.Lock(file.Get(), place.folder.Get(), [&] { return StillNamed(place, status); });
+      // The name now leads to another file (a store renamed its new text over this one): that
+      // one is the file, and the lock to have is its own.
+      if (locked == TLockWait::TResult::Replaced ||
+          (locked == TLockWait::TResult::Held && !StillNamed(place, status) && wait.HasTime())) {
+        file.Reset();
+        continue;
+      }
+      return 0;
+    }
   }
   return ELOOP;
 }
@@ -351,11 +398,9 @@ int OpenLocked(const char* path, TFolderLock::TMode mode, int flags, TFilePlace&
 int ReadWholeFile(const char* path, std::string& bytes) {
   bytes.clear();
   TFilePlace place;
-  TFolderLock lock;
   TFileDescriptor file;
   struct stat status;
-  if (const int error =
-          OpenLocked(path, TFolderLock::TMode::Shared, O_RDONLY, place, lock, file, status))
+  if (const int error = OpenLocked(path, TLockWait::TMode::Shared, O_RDONLY, place, file, status))
     return error;
   return ReadUnchanged(file.Get(), status, bytes);
 }
@@ -364,8 +409,8 @@ int PrepareReplace(const char* path, TReplaceTarget& target, std::string& bytes)
   bytes.clear();
   // Opening for writing asks the system whether this process may write the file: it refuses
   // another user's file and any file on a read-only file system, root included.
-  const int error = OpenLocked(path, TFolderLock::TMode::Exclusive, O_RDWR, target.place,
-                               target.lock, target.file, target.status);
+  const int error = OpenLocked(path, TLockWait::TMode::Exclusive, O_RDWR, target.place, target.file,
+                               target.status);
   // A missing file at a place the walk reached is the file the store creates.
   if (error == ENOENT && target.place.folder.IsOpen()) return 0;
   if (error != 0) return error;
@@ -390,11 +435,11 @@ int ReplaceWholeFile(const TReplaceTarget& target, std::string_view old, std::st
     temporary.Release();
     return 0;
   }
-  // A program that does not lock may have put another file in its place: that file is not
-  // the one read, and the store goes round again rather than overwrite what it does not know.
-  struct stat current;
-  if (::fstatat(folder, base.c_str(), &current, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !SameFile(current, target.status))
+  // A program that does not lock may have put another file in its place, or written to this
+  // one: that is not the text read, and the store goes round again rather than overwrite what
+  // it does not know.
+  if (!StillNamed(target.place, target.status) ||
+      !UnchangedSinceRead(target.file.Get(), target.status))
     return ErrorFileChangedMeanwhile;
   if (temporaryError == 0 && KeepsIdentity(target, temporary.fd) &&
       ::renameat(folder, temporary.name.c_str(), folder, base.c_str()) == 0) {

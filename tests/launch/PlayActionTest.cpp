@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -104,6 +105,32 @@ TEST_F(PlayGameTest, StartsTheEmulatorAfterTheStoresAndReadsBackWhatItWrote) {
   EXPECT_EQ(run["settings"], StoredBySomeOptions);
   EXPECT_EQ(run["fds"].get<std::vector<int>>(), (std::vector<int>{0, 1, 2}));
   // The stand-in stored the rate and width of its command line; the reload shows them.
+  EXPECT_EQ(result->Settings, StoredValues(44100, 400));
+}
+
+// Another program holds the settings file's lock, and its folder's, and never lets go: the Play
+// waits a moment, stores every option, starts the game and reads back what the emulator wrote.
+TEST_F(PlayGameTest, ALockThatIsNeverLetGoDelaysThePlayButStopsNothing) {
+  WriteFile(SettingsFile(), "[sound]\nsoundcard=5\n");
+  const int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  const int file = open(SettingsFile().c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(file, F_OFD_SETLK, &whole), 0);
+
+  const auto result = Play();
+  close(file);
+  close(folder);
+
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->StartFailure.has_value());
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["settings"], StoredBySomeOptions);
   EXPECT_EQ(result->Settings, StoredValues(44100, 400));
 }
 

@@ -16,11 +16,11 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/SystemError.h"
-#include "platform/posix/ServiceErrors.h"
 #include "platform/win32api.h"
 #include "tests/support/TestFiles.h"
 
@@ -124,39 +124,46 @@ TEST(ConcurrentStores, NothingIsTornOrLostWhenTheFileIsOverwrittenInPlace) {
   EXPECT_EQ(ReadFile(directory / "shared.ini"), Expected);
 }
 
-// A program that takes the folder's lock and never lets go holds up a store only so long: the
-// store is then refused with its own reason and changes nothing, and a read, which changes
-// nothing, reads the file without the lock.
-TEST(ConcurrentStores, ALockThatIsNeverReleasedRefusesTheStoreAndLetsTheReadThrough) {
+// A program that takes the file's lock (or its folder's) and never lets go holds up a store and
+// a read only so long: both then go on without the lock, and the store is made.
+TEST(ConcurrentStores, ALockThatIsNeverReleasedDelaysTheStoreAndTheReadButStopsNeither) {
   testing_support::TempDir directory;
   const fs::path file = directory / "corvanta.ini";
   WriteFile(file, EmulatorsFile);
   const int folder = ::open(directory.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(folder, 0);
   ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+  // A lock of this file description, so that it conflicts with this process's own stores: a
+  // read lock, which anyone who may read the file can take.
+  const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct flock whole {};
+  whole.l_type = F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
 
-  // The store runs on a thread of its own while this one waits: the timer's signal, which the
-  // system may give to either, must still end the store's wait.
-  auto refused = std::async(std::launch::async, [&] {
+  // The store runs on a thread of its own (a fresh thread's whole allowance for the wait).
+  auto store = std::async(std::launch::async, [&] {
     const bool stored = Store(file, "sound", "soundcard", "3");
-    return std::pair(stored, GetLastError());
+    const DWORD error = GetLastError();
+    char text[32];
+    const DWORD length =
+        GetPrivateProfileStringA("sound", "soundcard", "", text, sizeof text, file.c_str());
+    return std::tuple(stored, error, std::string(text, length));
   });
-  if (refused.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-    ::close(folder);  // lets the store through, so that the test ends
+  if (store.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ::close(held);  // lets the store through, so that the test ends
+    ::close(folder);
     FAIL() << "the store still waits for the lock";
   }
-  const auto [stored, error] = refused.get();
-  EXPECT_FALSE(stored);
-  EXPECT_EQ(error, static_cast<DWORD>(platform_posix::ErrorFileLocked));
-  EXPECT_EQ(SystemErrorMessage(error), "Locked by another program");
-  char text[32];
-  const DWORD length =
-      GetPrivateProfileStringA("keys", "down", "", text, sizeof text, file.c_str());
-  EXPECT_EQ(std::string(text, length), "80");
-  EXPECT_EQ(ReadFile(file), EmulatorsFile);
-
+  const auto [stored, error, read] = store.get();
+  EXPECT_TRUE(stored) << SystemErrorMessage(error);
+  EXPECT_EQ(read, "3");
+  std::string expected = EmulatorsFile;
+  expected.replace(expected.find("soundcard=0"), 11, "soundcard=3");
+  EXPECT_EQ(ReadFile(file), expected);
+  ::close(held);
   ::close(folder);
-  EXPECT_TRUE(Store(file, "sound", "soundcard", "3"));
 }
 
 }  // namespace

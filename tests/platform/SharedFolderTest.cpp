@@ -158,9 +158,11 @@ TEST_F(SharedFolder, LinksInASharedFolderAreFollowedOnlyWhereTheSystemWouldFollo
   }
 }
 
-TEST_F(SharedFolder, ARefusedLinkSaysWhy) {
+TEST_F(SharedFolder, ARefusedLinkOrFileSaysWhy) {
   EXPECT_EQ(SystemErrorMessage(platform_posix::ErrorLinkNotFollowed),
             "Not following another user's symbolic link in a shared folder");
+  EXPECT_EQ(SystemErrorMessage(platform_posix::ErrorFileNotOwnedInSharedFolder),
+            "Not writing another user's file in a shared folder");
 }
 
 // Another user's folder, in which root plays: their link is followed (they could as well have

@@ -63,7 +63,9 @@ TEST_F(ApplicationEvents, OtherExceptionsAreNotTheDispatchsBusiness) {
 // that span is what makes an action asked for meanwhile stale.
 TEST_F(ApplicationEvents, UserEventRunsUntilItsReactionAndItsErrorBoxAreDone) {
   std::vector<bool> seen;
-  Application->OnException = [&](TObject*, const Exception&) { seen.push_back(UserEventRunning()); };
+  Application->OnException = [&](TObject*, const Exception&) {
+    seen.push_back(UserEventRunning());
+  };
   TCheckBox box(nullptr);
   box.OnClick = [&](TObject*) {
     seen.push_back(UserEventRunning());

@@ -63,7 +63,7 @@ const gchar* GetName(AtkObject* object) {
   if (InErrorBox(a.kind)) {
     const TShownErrorBox* box = BoxOf(a);
     if (box == nullptr) return nullptr;
-    return a.kind == Kind::Alert ? box->caption.c_str()
+    return a.kind == Kind::Alert       ? box->caption.c_str()
            : a.kind == Kind::AlertText ? box->text.c_str()
                                        : "OK";
   }
@@ -135,8 +135,8 @@ AtkObject* RefChild(AtkObject* object, gint index) {
   if (index < 0 || index >= GetNChildren(object)) return nullptr;
   AtkObject* child = nullptr;
   if (a.kind == Kind::Application)
-    child = index == 0 && ShownForm() != nullptr ? AccessibleOf(*ShownForm())
-                                                 : ErrorBoxAccessible(-1);
+    child =
+        index == 0 && ShownForm() != nullptr ? AccessibleOf(*ShownForm()) : ErrorBoxAccessible(-1);
   else if (a.kind == Kind::Alert)
     child = ErrorBoxAccessible(index);
   else if (HasItems(a.kind))

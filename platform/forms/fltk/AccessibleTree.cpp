@@ -169,7 +169,7 @@ AtkObject* ActiveWindowAccessible() {
     return ErrorBoxAccessible(-1);
   TControl* control = TFltkPeer::ControlOf(top);
   return control != nullptr && dynamic_cast<TForm*>(control) != nullptr ? AccessibleOf(*control)
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 void FocusMayHaveMoved() {

@@ -156,8 +156,7 @@ void ShowFltkErrorBox(const std::string& caption, const std::string& text, const
   TErrorBoxWindow box(w, h, ErrorBoxCopyText(caption, text));
   box.copy_label(caption.c_str());
   new TStopIcon(margin, margin, iconSize);
-  auto* shownText =
-      new TText(textX, textY, textW + scale.Pixels(4), textH, std::move(lines), font);
+  auto* shownText = new TText(textX, textY, textW + scale.Pixels(4), textH, std::move(lines), font);
   auto* ok = new Fl_Button((w - buttonW) / 2, buttonY, buttonW, buttonH, "OK");
   ok->labelfont(font.Face);
   ok->labelsize(font.Size);

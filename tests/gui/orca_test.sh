@@ -94,6 +94,10 @@ scenario() {
   step "Where Am I in the box" key KP_Enter
   step "Return closes the box" key Return
   step "the keyboard goes to another window" focus_window Elsewhere
+  cat "$transcript"
+}
+
+close_window() {
   "$XPROBE" close "$id"
   wait_exit "$PROGRAM_PID"
 }
@@ -144,14 +148,14 @@ focus_window Elsewhere
 echo "== a GTK 3 dialog of the same layout"
 transcript=$GUI_TMP/gtk.txt
 scenario /usr/bin/python3 "$twin"
-cat "$transcript"
 # GTK names its error box by its kind; its list is a table.
 check_transcript Error "column 1 of 1 row 3 of 23."
+close_window
 
 echo "== the launcher"
 transcript=$GUI_TMP/launcher.txt
 mkdir -p "$GUI_TMP/alone"
 cp "$LAUNCHER" "$GUI_TMP/alone/corvanta-menu"  # no emulator: Play!! opens the error box
 scenario "$GUI_TMP/alone/corvanta-menu"
-cat "$transcript"
 check_transcript "corvanta menu" "3 of 23."
+close_window

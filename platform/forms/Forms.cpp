@@ -118,6 +118,22 @@ void TApplication::HandleException(const Exception& error) {
     ShowException(error);
 }
 
+namespace {
+int userEventDepth = 0;
+}
+
+bool UserEventRunning() {
+  return userEventDepth > 0;
+}
+
+forms::detail::TUserEventSpan::TUserEventSpan() {
+  ++userEventDepth;
+}
+
+forms::detail::TUserEventSpan::~TUserEventSpan() {
+  --userEventDepth;
+}
+
 std::string ErrorBoxText(const Exception& error) {
   const std::string& message = error.Message();
   if (message.ends_with(".") || message.ends_with("。")) return message;

@@ -136,10 +136,26 @@ extern TApplication* const Application;
 // a Japanese Windows).
 std::string ErrorBoxText(const Exception& error);
 
+// Whether the reaction to a user action is running: a Play waits for its game inside one, and
+// an error box is shown inside one. An action asked for meanwhile, from anywhere, is stale.
+bool UserEventRunning();
+
+namespace forms::detail {
+// Marks DeliverUserEvent's span, nested ones included.
+class TUserEventSpan {
+ public:
+  TUserEventSpan();
+  ~TUserEventSpan();
+  TUserEventSpan(const TUserEventSpan&) = delete;
+  TUserEventSpan& operator=(const TUserEventSpan&) = delete;
+};
+}  // namespace forms::detail
+
 // Runs the reaction to one user action. An Exception that leaves it goes to
 // Application->HandleException, and the caller's message loop goes on.
 template <typename Action>
 void DeliverUserEvent(Action&& action) {
+  const forms::detail::TUserEventSpan span;
   try {
     action();
   } catch (const Exception& error) {

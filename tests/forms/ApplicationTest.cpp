@@ -59,6 +59,31 @@ TEST_F(ApplicationEvents, OtherExceptionsAreNotTheDispatchsBusiness) {
   EXPECT_TRUE(shown.empty());
 }
 
+// A Play waits for its game inside the click's reaction, and the error box waits inside it too:
+// that span is what makes an action asked for meanwhile stale.
+TEST_F(ApplicationEvents, UserEventRunsUntilItsReactionAndItsErrorBoxAreDone) {
+  std::vector<bool> seen;
+  Application->OnException = [&](TObject*, const Exception&) {
+    seen.push_back(UserEventRunning());
+  };
+  TCheckBox box(nullptr);
+  box.OnClick = [&](TObject*) {
+    seen.push_back(UserEventRunning());
+    if (box.Checked()) throw Exception("Cannot write corvanta.ini");
+  };
+  EXPECT_FALSE(UserEventRunning());
+  DeliverUserEvent([&] { box.UserClick(); });
+  EXPECT_FALSE(UserEventRunning()) << "after a handler that failed";
+  DeliverUserEvent([&] {
+    DeliverUserEvent([&] { box.UserClick(); });
+    seen.push_back(UserEventRunning());  // the outer one still runs
+  });
+  EXPECT_FALSE(UserEventRunning());
+  EXPECT_THROW(DeliverUserEvent([] { throw std::runtime_error("not ours"); }), std::runtime_error);
+  EXPECT_FALSE(UserEventRunning()) << "after an exception that left the dispatch";
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, true, true}));
+}
+
 class ThrowingForm : public TForm {
  public:
   explicit ThrowingForm(TComponent* owner) : TForm(owner) {

@@ -4,7 +4,12 @@
 # events of Tab; ScanLine clicked through its action greys Resolution and says so; a game chosen
 # through the list's selection and Play!! pressed through its action plays that game, and the
 # window answers again after the run. The bus is found by its address on the root window, or
-# through the session's accessibility service where accessibility is on. Without a bus, with
+# through the session's accessibility service where accessibility is on. What toolkits give a
+# screen reader unasked: every key typed into the window to its keystroke listeners first (one
+# it takes never reaches the window); the window's activation when it opens, when the keyboard
+# leaves it and comes back; the error box as an alert, announced, its OK focused, the window
+# inactive under it. A screen reader's Play!! while a game runs is refused, and starts nothing
+# afterwards. Without a bus, with
 # accessibility off, or with the bridge turned off, nothing of it is loaded and nothing is said.
 if [[ -z "${ACCESSIBILITY_TEST_SESSION:-}" ]]; then
   exec dbus-run-session -- env ACCESSIBILITY_TEST_SESSION=1 bash "$0" "$@" 2> >(
@@ -96,3 +101,50 @@ expect_eq "$(grep -o '"argv":\["corvanta","[^"]*"' "$log")" '"argv":["corvanta",
 wait_idle "$PROGRAM_PID"
 expect_eq "$(probe selected)" "Tetris" "the game still selected, read after the run"
 closed play
+
+echo "== keys typed into the window reach a keystroke listener first"
+start_launcher keys
+probe keys || fail "the keys heard"
+echo "ok: presses and releases with their modifiers heard; a key taken does not reach the window"
+closed keys
+
+echo "== the window's activation: when it opens, when the keyboard leaves it and comes back"
+probe window-events 3 >"$GUI_TMP/window-events" 2>"$GUI_TMP/window-events.err" &
+GUI_PIDS+=($!)
+events_pid=$!
+wait_lines "$GUI_TMP/window-events" 1
+start_launcher activation
+wait_lines "$GUI_TMP/window-events" 2
+# No window manager here: the keyboard goes where the pointer is, until a window is given it.
+# The window is given it, the pointer leaves, the root window takes the keyboard, then the
+# window gets it back.
+xdotool windowfocus --sync "$id"
+move_pointer 0 0
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+xdotool windowfocus --sync "$root"
+wait_lines "$GUI_TMP/window-events" 3
+xdotool windowfocus --sync "$id"
+wait "$events_pid" || fail "the window events: $(cat "$GUI_TMP/window-events")"
+expect_eq "$(cat "$GUI_TMP/window-events")" "listening
+window:activate dialog
+window:deactivate dialog
+window:activate dialog" "the window's activations"
+closed activation
+
+echo "== the error box on the bus: an alert, announced, its text and OK read, gone when closed"
+mkdir -p "$GUI_TMP/alone"
+cp "$LAUNCHER" "$GUI_TMP/alone/corvanta-menu"  # no emulator beside it, nor on PATH
+LAUNCHER_COPY=$GUI_TMP/alone/corvanta-menu start_launcher nogame
+probe error-box || fail "the error box over AT-SPI"
+echo "ok: the alert with its text and OK, the window inactive under it, active again after it"
+closed nogame
+
+echo "== Play!! pressed through its action while a game runs starts no second game"
+start_launcher long CORVANTA_STANDIN_SLEEP_MS=3000
+probe play-during-game "$PROGRAM_PID" || fail "Play!! during the game"
+wait_idle "$PROGRAM_PID"
+probe selected >/dev/null  # one more round through the launcher's loop
+wait_idle "$PROGRAM_PID"
+expect_eq "$(wc -l <"$log")" 1 "games played"
+expect_eq "$(cat "/proc/$PROGRAM_PID/task/$PROGRAM_PID/children")" "" "games running"
+closed long

@@ -6,6 +6,15 @@
   atspi_probe.py press-play        presses Play!! through its action
   atspi_probe.py tab               presses Tab (xdotool); waits for the focus events
   atspi_probe.py selected          prints the selected game
+  atspi_probe.py keys              a keystroke listener hears keys typed (xdotool); one it takes
+                                   does not reach the window
+  atspi_probe.py window-events N   prints "listening", then the first N window (de)activations
+                                   of the application, one a line
+  atspi_probe.py error-box         Play!! through its action with no emulator: the error box as
+                                   an alert, announced and focused; Return closes it
+  atspi_probe.py play-during-game PID
+                                   Play!! through its action, then again while the game (the
+                                   launcher's child) runs
 
 Exits with 1 and says what differs where the window is not as expected.
 """
@@ -14,7 +23,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 APP_NAME = "corvanta menu"
 FAILURES = []
@@ -132,8 +141,9 @@ def check_tree(wx, wy):
               f"items of {what}")
         check([i for i, item in enumerate(c) if mark in states(item)], [chosen],
               f"{mark} item of {what}")
-        check(all(i.description == description for i in c), True,
-              f"items of {what} described by its hint")
+        # A radio button says its group's hint; a list row none, the list says its own once.
+        check(all(i.description == (description if role == "panel" else "") for i in c), True,
+              f"descriptions of the items of {what}: {sorted({i.description for i in c})}")
         if role == "list":
             check(c.querySelection().nSelectedChildren, 1, "the list's selection")
             check(c.querySelection().getSelectedChild(0).name, GAMES[0], "the selected game")
@@ -154,17 +164,35 @@ def walk(obj):
         yield from walk(c)
 
 
-def run_until(action, done, seconds=10):
-    """Listens for state and selection changes, runs `action`, and returns the events seen once
-    `done(events)` holds (or the time is up)."""
+class Heard:
+    """An event as it was when heard: its source may be gone by the time it is looked at."""
+
+    class Source:
+        def __init__(self, source):
+            self.name = source.name
+            self.role = source.getRoleName()
+
+        def getRoleName(self):
+            return self.role
+
+    def __init__(self, event):
+        self.type = event.type
+        self.detail1 = event.detail1
+        self.source = Heard.Source(event.source)
+
+
+def run_until(action, done, seconds=10,
+              kinds=("object:state-changed", "object:selection-changed")):
+    """Listens for events of `kinds` (state and selection changes), runs `action`, and returns
+    the events seen once `done(events)` holds (or the time is up)."""
     events = []
 
     def heard(event):
-        events.append(event)
+        events.append(Heard(event))
         if done(events):
             pyatspi.Registry.stop()
 
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed", "object:selection-changed")
+    pyatspi.Registry.registerEventListener(heard, *kinds)
 
     def start():
         action()
@@ -173,8 +201,7 @@ def run_until(action, done, seconds=10):
     GLib.timeout_add(300, start)
     GLib.timeout_add_seconds(seconds, lambda: pyatspi.Registry.stop() or False)
     pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed",
-                                             "object:selection-changed")
+    pyatspi.Registry.deregisterEventListener(heard, *kinds)
     return events
 
 
@@ -244,6 +271,178 @@ def selected():
     print(games.querySelection().getSelectedChild(0).name)
 
 
+KEY_KINDS = {pyatspi.KEY_PRESSED_EVENT: "press", pyatspi.KEY_RELEASED_EVENT: "release"}
+SHIFT = 1 << pyatspi.MODIFIER_SHIFT
+
+
+def listen_keys(action, done, take=lambda key: False, seconds=10):
+    """Registers a keystroke listener for every key and modifier, runs `action`, and returns the
+    keys heard, (press or release, key name, modifiers), once `done(keys)` holds. `take` says
+    which of them the listener consumes."""
+    keys = []
+
+    def heard(event):
+        key = (KEY_KINDS.get(event.type, event.type), event.event_string, event.modifiers)
+        keys.append(key)
+        if done(keys):
+            GLib.idle_add(lambda: pyatspi.Registry.stop() or False)
+        return take(key)
+
+    pyatspi.Registry.registerKeystrokeListener(heard, mask=list(pyatspi.allModifiers()),
+                                               kind=tuple(KEY_KINDS), synchronous=True,
+                                               preemptive=True)
+
+    def start():
+        action()
+        return False
+
+    GLib.timeout_add(300, start)
+    GLib.timeout_add_seconds(seconds, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterKeystrokeListener(heard, mask=list(pyatspi.allModifiers()),
+                                                 kind=tuple(KEY_KINDS))
+    return keys
+
+
+def focused_names(frame):
+    return [o.name for o in walk(frame) if "focused" in states(o)]
+
+
+def keys():
+    frame = dialog()
+    xdotool = lambda *keys: subprocess.run(["xdotool", "key", *keys], check=True)
+    # Each key released before its modifier, as a hand does it.
+    typing = ["keydown", "shift", "keydown", "a", "keyup", "a", "keyup", "shift", "key",
+              "KP_Enter", "keydown", "ctrl", "keydown", "c", "keyup", "c", "keyup", "ctrl"]
+    heard = listen_keys(lambda: subprocess.run(["xdotool", *typing], check=True),
+                        lambda k: ("release", "Control_L", 4) in k)
+    # Every press and release reaches the listener in order, each with the modifiers held.
+    check([k for k in heard if k[1] in ("A", "a", "KP_Enter", "c")],
+          [("press", "A", SHIFT), ("release", "A", SHIFT), ("press", "KP_Enter", 0),
+           ("release", "KP_Enter", 0), ("press", "c", 4), ("release", "c", 4)],
+          "the keys heard, with Shift and Ctrl")
+    check([k for k in heard if k[1].startswith("Shift") or k[1].startswith("Control")],
+          [("press", "Shift_L", 0), ("release", "Shift_L", SHIFT), ("press", "Control_L", 0),
+           ("release", "Control_L", 4)], "the modifier keys themselves")
+    # A key the listener takes is the screen reader's: Tab does not move the focus.
+    check(focused_names(frame), ["None"], "focus before Tab")
+    listen_keys(lambda: xdotool("Tab"), lambda k: ("release", "Tab", 0) in k,
+                take=lambda key: key[1] == "Tab")
+    check(focused_names(frame), ["None"], "focus after a Tab the listener took")
+    # One it lets pass reaches the window.
+    listen_keys(lambda: xdotool("Tab"), lambda k: ("release", "Tab", 0) in k)
+    deadline = time.monotonic() + 5
+    while focused_names(frame) != ["22050 Hz"] and time.monotonic() < deadline:
+        time.sleep(0.1)
+    check(focused_names(frame), ["22050 Hz"], "focus after a Tab the listener let pass")
+
+
+def window_events(count):
+    seen = []
+
+    def heard(event):
+        if event.host_application is None or event.host_application.name != APP_NAME:
+            return
+        seen.append(f"{event.type} {event.source.getRoleName()}")
+        print(seen[-1], flush=True)
+        if len(seen) >= count:
+            pyatspi.Registry.stop()
+
+    kinds = ("window:activate", "window:deactivate")
+    pyatspi.Registry.registerEventListener(heard, *kinds)
+    GLib.idle_add(lambda: print("listening", flush=True) or False)
+    GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(heard, *kinds)
+    check(len(seen), count, "window events heard")
+
+
+WINDOW_KINDS = ("window:activate", "window:deactivate", "object:state-changed:focused",
+                "object:state-changed:active")
+
+
+def described(events):
+    return [f"{e.type} {e.source.getRoleName()} {e.source.name}" + (
+        f" {e.detail1}" if e.type.startswith("object:") else "") for e in events]
+
+
+def error_box():
+    app = find_app()
+    frame = dialog()
+    button = child(frame, "Play!!", "push button")
+    focused = next(o for o in walk(frame) if "focused" in states(o))
+    focus = f"{focused.getRoleName()} {focused.name}"
+    events = run_until(lambda: button.queryAction().doAction(0),
+                       lambda ev: any(e.type == "object:state-changed:focused" and e.detail1 == 1
+                                      and e.source.name == "OK" for e in ev),
+                       kinds=WINDOW_KINDS)
+    check(described(events), [
+        f"object:state-changed:focused {focus} 0",
+        "object:state-changed:active dialog " + frame.name + " 0",
+        "window:deactivate dialog " + frame.name,
+        "object:state-changed:active alert corvanta menu 1",
+        "window:activate alert corvanta menu",
+        "object:state-changed:focused push button OK 1",
+    ], "the events as the box opens")
+    check(app.childCount, 2, "the application's windows with the box up")
+    alert = app[1]
+    check((alert.getRoleName(), alert.name), ("alert", "corvanta menu"), "the box")
+    check({"active", "modal", "showing"} <= states(alert), True,
+          f"the box active and modal: {sorted(states(alert))}")
+    check("active" in states(frame), False, "the main window inactive under the box")
+    check([c.getRoleName() for c in alert], ["label", "push button"], "the box's parts")
+    text, ok = alert[0], alert[1]
+    check(text.name.startswith("corvanta を起動できません: ") and text.name.endswith("."), True,
+          f"the box's text {text.name!r}")
+    check((ok.name, "focused" in states(ok)), ("OK", True), "OK focused")
+    check([ok.queryAction().getName(i) for i in range(ok.queryAction().nActions)], ["click"],
+          "OK's action")
+    box = alert.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    ok_place = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check(box.x <= ok_place.x and ok_place.x + ok_place.width <= box.x + box.width, True,
+          "OK within the box")
+    # While the box is up the window takes no click, from a screen reader either: pressed now,
+    # Play!! would show a second box over this one. (The bridge answers before it acts, so
+    # only the outcome tells.)
+    button.queryAction().doAction(0)
+    # No window manager gives the box the keyboard here: the pointer over it does.
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
+                    str(box.y + 10)], check=True)
+    events = run_until(lambda: subprocess.run(["xdotool", "key", "Return"], check=True),
+                       lambda ev: any(e.type == "object:state-changed:focused" and e.detail1 == 1
+                                      for e in ev),
+                       kinds=WINDOW_KINDS)
+    check(described(events), [
+        "object:state-changed:focused push button OK 0",
+        "object:state-changed:active alert corvanta menu 0",
+        "window:deactivate alert corvanta menu",
+        "object:state-changed:active dialog " + frame.name + " 1",
+        "window:activate dialog " + frame.name,
+        f"object:state-changed:focused {focus} 1",
+    ], "the events as Return closes the box")
+    check(app.childCount, 1, "the application's windows once the box has gone")
+    check("active" in states(frame), True, "the main window active again")
+    check(states(alert) >= {"defunct"}, True, "the closed box defunct")
+
+
+def children_of(pid):
+    with open(f"/proc/{pid}/task/{pid}/children") as tasks:
+        return tasks.read().split()
+
+
+def play_during_game(pid):
+    button = child(dialog(), "Play!!", "push button")
+    check(button.queryAction().doAction(0), True, "Play!!'s click")
+    deadline = time.monotonic() + 10
+    while not children_of(pid) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    check(len(children_of(pid)), 1, "the game running")
+    # The launcher takes requests again once the game has ended: the press waits that long. (The
+    # bridge answers before it acts: the outcome, one game, is what tells.)
+    Atspi.set_timeout(60000, 60000)
+    button.queryAction().doAction(0)
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "tree":
@@ -258,6 +457,14 @@ if __name__ == "__main__":
         press_play()
     elif command == "selected":
         selected()
+    elif command == "keys":
+        keys()
+    elif command == "window-events":
+        window_events(int(sys.argv[2]))
+    elif command == "error-box":
+        error_box()
+    elif command == "play-during-game":
+        play_during_game(int(sys.argv[2]))
     else:
         sys.exit(f"unknown command {command}")
     finish()

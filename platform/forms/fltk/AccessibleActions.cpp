@@ -43,6 +43,9 @@ void DropQueuedClicks(const TControl& control) {
 }
 
 void ClickNow(TControl& control, int item) {
+  // A click queued before a Play, or before an error box, finds it running in a loop of its own:
+  // the window takes no click then.
+  if (UserEventRunning()) return;
   DeliverUserEvent([&] {
     if (auto* button = dynamic_cast<TButton*>(&control))
       button->UserClick();

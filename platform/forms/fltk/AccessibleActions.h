@@ -13,6 +13,7 @@ void QueueClick(TControl& control, int item);
 void DropQueuedClicks(const TControl& control);
 
 // The click itself, inside DeliverUserEvent: what the control's peer does for a user's click.
+// None while another user event's reaction runs (a Play, an error box).
 void ClickNow(TControl& control, int item);
 
 }  // namespace forms::fltk::accessibility

@@ -10,6 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/fltk/AccessibleActions.h"
+#include "platform/forms/fltk/AccessibleErrorBox.h"
 #include "platform/forms/fltk/AccessibleTree.h"
 #include "platform/forms/fltk/FltkPeer.h"
 #include "platform/forms/fltk/FltkScale.h"
@@ -45,11 +46,27 @@ bool HasItems(Kind kind) {
   return kind == Kind::RadioGroup || kind == Kind::List;
 }
 
+bool InErrorBox(Kind kind) {
+  return kind == Kind::Alert || kind == Kind::AlertText || kind == Kind::AlertButton;
+}
+
+// The box that an error box's part belongs to; nullptr once it has closed.
+const TShownErrorBox* BoxOf(const TAccessible& a) {
+  return a.gone ? nullptr : ShownErrorBox();
+}
+
 // --- AtkObject ---
 
 const gchar* GetName(AtkObject* object) {
   const TAccessible& a = *Self(object);
   if (a.kind == Kind::Application) return Application->Title().c_str();
+  if (InErrorBox(a.kind)) {
+    const TShownErrorBox* box = BoxOf(a);
+    if (box == nullptr) return nullptr;
+    return a.kind == Kind::Alert       ? box->caption.c_str()
+           : a.kind == Kind::AlertText ? box->text.c_str()
+                                       : "OK";
+  }
   if (a.control == nullptr) return nullptr;
   if (a.kind == Kind::RadioButton || a.kind == Kind::ListItem) {
     const TStrings* items = ItemsOf(a);
@@ -58,10 +75,11 @@ const gchar* GetName(AtkObject* object) {
   return a.control->Caption().empty() ? nullptr : a.control->Caption().c_str();
 }
 
-// The hint, as the tooltip shows it: a radio button's or a list row's is its control's.
+// The hint, as the tooltip shows it: a radio button's is its group's. A list row has none: the
+// list's hint is said once, as the list takes the focus, not again at every row moved to.
 const gchar* GetDescription(AtkObject* object) {
   const TAccessible& a = *Self(object);
-  if (a.control == nullptr) return nullptr;
+  if (a.control == nullptr || a.kind == Kind::ListItem) return nullptr;
   const TControl* shownBy = a.control->HintShownBy();
   return shownBy != nullptr ? shownBy->Hint().c_str() : nullptr;
 }
@@ -85,6 +103,12 @@ AtkRole GetRole(AtkObject* object) {
       return ATK_ROLE_LIST;
     case Kind::ListItem:
       return ATK_ROLE_LIST_ITEM;
+    case Kind::Alert:
+      return ATK_ROLE_ALERT;
+    case Kind::AlertText:
+      return ATK_ROLE_LABEL;
+    case Kind::AlertButton:
+      return ATK_ROLE_PUSH_BUTTON;
   }
   return ATK_ROLE_UNKNOWN;
 }
@@ -96,7 +120,9 @@ TForm* ShownForm() {
 
 gint GetNChildren(AtkObject* object) {
   const TAccessible& a = *Self(object);
-  if (a.kind == Kind::Application) return ShownForm() != nullptr ? 1 : 0;
+  if (a.kind == Kind::Application)
+    return (ShownForm() != nullptr ? 1 : 0) + (ShownErrorBox() != nullptr ? 1 : 0);
+  if (a.kind == Kind::Alert) return BoxOf(a) != nullptr ? 2 : 0;
   if (a.control == nullptr) return 0;
   if (HasItems(a.kind)) return ItemsOf(a)->Count();
   if (auto* container = dynamic_cast<const TWinControl*>(a.control))
@@ -109,7 +135,10 @@ AtkObject* RefChild(AtkObject* object, gint index) {
   if (index < 0 || index >= GetNChildren(object)) return nullptr;
   AtkObject* child = nullptr;
   if (a.kind == Kind::Application)
-    child = AccessibleOf(*ShownForm());
+    child =
+        index == 0 && ShownForm() != nullptr ? AccessibleOf(*ShownForm()) : ErrorBoxAccessible(-1);
+  else if (a.kind == Kind::Alert)
+    child = ErrorBoxAccessible(index);
   else if (HasItems(a.kind))
     child = ItemAccessible(*a.control, index);
   else
@@ -119,6 +148,8 @@ AtkObject* RefChild(AtkObject* object, gint index) {
 
 gint GetIndexInParent(AtkObject* object) {
   const TAccessible& a = *Self(object);
+  if (a.kind == Kind::Alert) return ShownForm() != nullptr ? 1 : 0;  // after the main window
+  if (a.kind == Kind::AlertText || a.kind == Kind::AlertButton) return a.item;
   if (a.kind == Kind::Application || a.control == nullptr) return -1;
   if (a.item >= 0) return a.item;
   const TWinControl* parent = a.control->Parent();
@@ -128,20 +159,57 @@ gint GetIndexInParent(AtkObject* object) {
   return -1;
 }
 
-// The control that takes the focus for this object: a radio group's is on its selected button.
+bool IsActiveWindow(const AtkObject* object) {
+  return object != nullptr && ActiveWindowAccessible() == object;
+}
+
+// The control that takes the focus for this object, while its window has the keyboard: a radio
+// group's is on its selected button.
 bool HasFocus(const TAccessible& a) {
   const TForm* form = a.control->ParentForm();
   if (form == nullptr || form->ActiveControl() != a.control) return false;
+  const TAccessible* window = AsAccessible(ActiveWindowAccessible());
+  if (window == nullptr || window->control != form) return false;
   if (a.kind == Kind::RadioButton) return a.item == SelectedIndexOf(a.control);
   return a.kind != Kind::RadioGroup;
 }
 
 bool Showing(const TAccessible& a);
 
+// The box's parts as a toolkit's message dialog has them: a modal alert, active while it has
+// the keyboard; its text; OK, focused while it has the keyboard.
+AtkStateSet* AddErrorBoxStates(AtkObject* object, AtkStateSet* states) {
+  const TAccessible& a = *Self(object);
+  const TShownErrorBox* box = BoxOf(a);
+  if (box == nullptr) {
+    Atk().atk_state_set_add_state_(states, ATK_STATE_DEFUNCT);
+    return states;
+  }
+  for (const AtkStateType state :
+       {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING})
+    Atk().atk_state_set_add_state_(states, state);
+  switch (a.kind) {
+    case Kind::Alert:
+      Atk().atk_state_set_add_state_(states, ATK_STATE_MODAL);
+      if (IsActiveWindow(object)) Atk().atk_state_set_add_state_(states, ATK_STATE_ACTIVE);
+      break;
+    case Kind::AlertText:
+      Atk().atk_state_set_add_state_(states, ATK_STATE_MULTI_LINE);
+      break;
+    default:
+      Atk().atk_state_set_add_state_(states, ATK_STATE_FOCUSABLE);
+      if (Fl::focus() == box->ok && IsActiveWindow(ErrorBoxAccessible(-1)))
+        Atk().atk_state_set_add_state_(states, ATK_STATE_FOCUSED);
+      break;
+  }
+  return states;
+}
+
 AtkStateSet* RefStateSet(AtkObject* object) {
   AtkStateSet* states = static_cast<AtkObjectClass*>(parentClass)->ref_state_set(object);
   const TAccessible& a = *Self(object);
   if (a.kind == Kind::Application) return states;
+  if (InErrorBox(a.kind)) return AddErrorBoxStates(object, states);
   if (a.control == nullptr) {
     Atk().atk_state_set_add_state_(states, ATK_STATE_DEFUNCT);
     return states;
@@ -154,13 +222,9 @@ AtkStateSet* RefStateSet(AtkObject* object) {
   Atk().atk_state_set_add_state_(states, ATK_STATE_VISIBLE);
   if (Showing(a)) Atk().atk_state_set_add_state_(states, ATK_STATE_SHOWING);
   switch (a.kind) {
-    case Kind::Dialog: {
-      Fl_Widget* focus = Fl::focus();
-      if (focus != nullptr && TFltkPeer::ControlOf(focus) != nullptr &&
-          TFltkPeer::ControlOf(focus)->ParentForm() == a.control)
-        Atk().atk_state_set_add_state_(states, ATK_STATE_ACTIVE);
+    case Kind::Dialog:
+      if (IsActiveWindow(object)) Atk().atk_state_set_add_state_(states, ATK_STATE_ACTIVE);
       break;
-    }
     case Kind::RadioButton:
       Atk().atk_state_set_add_state_(states, ATK_STATE_CHECKABLE);
       if (a.item == SelectedIndexOf(a.control))
@@ -229,6 +293,17 @@ bool PlaceOf(Kind kind, const TControl* control, int item, TPlace& place) {
 }
 
 bool PlaceOf(const TAccessible& a, TPlace& place) {
+  if (InErrorBox(a.kind)) {
+    const TShownErrorBox* box = BoxOf(a);
+    if (box == nullptr) return false;
+    const Fl_Widget* widget = a.kind == Kind::Alert       ? box->window
+                              : a.kind == Kind::AlertText ? box->textWidget
+                                                          : box->ok;
+    place.top = box->window;
+    place.rect = a.kind == Kind::Alert ? TRect{0, 0, widget->w(), widget->h()}
+                                       : TRect{widget->x(), widget->y(), widget->w(), widget->h()};
+    return true;
+  }
   return PlaceOf(a.kind, a.control, a.item, place);
 }
 
@@ -272,6 +347,10 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
 
 gboolean GrabFocus(AtkComponent* component) {
   const TAccessible& a = *Self(component);
+  if (a.kind == Kind::AlertButton) {
+    const TShownErrorBox* box = BoxOf(a);
+    return box != nullptr && box->ok->take_focus() != 0;
+  }
   if (a.control == nullptr || !a.control->CanFocus()) return FALSE;
   a.control->SetFocus();
   return TRUE;
@@ -287,7 +366,12 @@ void InitComponent(gpointer iface, gpointer) {
 
 bool Clickable(Kind kind) {
   return kind == Kind::PushButton || kind == Kind::CheckBox || kind == Kind::RadioButton ||
-         kind == Kind::ListItem;
+         kind == Kind::ListItem || kind == Kind::AlertButton;
+}
+
+// OK closes the box a moment later, from FLTK's loop, as a click on it would.
+void CloseErrorBox(void*) {
+  if (const TShownErrorBox* box = ShownErrorBox()) box->window->hide();
 }
 
 gint GetNActions(AtkAction* action) {
@@ -296,8 +380,17 @@ gint GetNActions(AtkAction* action) {
 
 gboolean DoAction(AtkAction* action, gint index) {
   TAccessible& a = *Self(action);
-  if (index != 0 || !Clickable(a.kind) || a.control == nullptr) return FALSE;
+  if (index != 0 || !Clickable(a.kind)) return FALSE;
+  if (a.kind == Kind::AlertButton) {
+    if (BoxOf(a) == nullptr) return FALSE;
+    Fl::add_timeout(0.0, CloseErrorBox);
+    return TRUE;
+  }
+  if (a.control == nullptr) return FALSE;
   if (!a.control->EnabledInParents()) return FALSE;  // the user's click would not reach it
+  // While a Play waits for its game (or an error box waits for OK) the window takes no click,
+  // and one asked for meanwhile is dropped as the user's are, not run afterwards.
+  if (UserEventRunning()) return FALSE;
   QueueClick(*a.control, a.item);
   return TRUE;
 }
@@ -405,10 +498,31 @@ GType ListAccessibleType() {
   return type;
 }
 
+// The windows (the dialog and the error box's alert) report their activation through AtkWindow's
+// signals, which only an object of that interface has.
+GType WindowAccessibleType() {
+  static const GType type = [] {
+    const GTypeInfo info{sizeof(TAccessibleClass), nullptr, nullptr, nullptr, nullptr, nullptr,
+                         sizeof(TAccessible),      0,       nullptr, nullptr};
+    const GType t = Atk().g_type_register_static_(AccessibleType(), "CorvantaWindowAccessible",
+                                                  &info, GTypeFlags{});
+    const GInterfaceInfo window{nullptr, nullptr, nullptr};
+    Atk().g_type_add_interface_static_(t, Atk().atk_window_get_type_(), &window);
+    return t;
+  }();
+  return type;
+}
+
+GType TypeOf(Kind kind) {
+  if (kind == Kind::List) return ListAccessibleType();
+  if (kind == Kind::Dialog || kind == Kind::Alert) return WindowAccessibleType();
+  return AccessibleType();
+}
+
 }  // namespace
 
 AtkObject* NewAccessible(TAccessibleKind kind, TControl* control, int item) {
-  const GType type = kind == Kind::List ? ListAccessibleType() : AccessibleType();
+  const GType type = TypeOf(kind);
   auto* object = static_cast<TAccessible*>(Atk().g_object_new_(type, nullptr));
   object->kind = kind;
   object->control = control;
@@ -426,7 +540,10 @@ TAccessible* AsAccessible(AtkObject* object) {
 }
 
 void RegisterAccessibleTypes() {
-  Atk().g_type_class_ref_(ListAccessibleType());  // kept for the program's life
+  // Kept for the program's life. The window type registers AtkWindow, whose signals the bridge
+  // looks up by name as it starts.
+  Atk().g_type_class_ref_(ListAccessibleType());
+  Atk().g_type_class_ref_(WindowAccessibleType());
 }
 
 }  // namespace forms::fltk::accessibility

@@ -17,7 +17,10 @@ enum class TAccessibleKind {
   CheckBox,
   PushButton,
   List,
-  ListItem,  // item of a list
+  ListItem,     // item of a list
+  Alert,        // the error box; its parts are items 0 (the text) and 1 (OK)
+  AlertText,    // the error box's text, a label
+  AlertButton,  // the error box's OK
 };
 
 struct TAccessible {
@@ -26,6 +29,7 @@ struct TAccessible {
   TControl* control;  // nullptr for the application, and once the control's peer is gone
   int item;           // the item of a radio button or list item; -1 otherwise
   int shownIndex;     // a radio group's or list's selection as last reported
+  bool gone;          // an error box's part, once its box has closed
 };
 
 // A new object (one reference, the caller's); its parent is set from the tree.

@@ -3,6 +3,8 @@
 #include "platform/forms/fltk/AccessibleTree.h"
 #include "platform/forms/fltk/AtkLibrary.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <map>
 #include <utility>
 
@@ -11,7 +13,9 @@
 #include "platform/forms/StdCtrls.h"
 #include "platform/forms/fltk/Accessibility.h"
 #include "platform/forms/fltk/AccessibleActions.h"
+#include "platform/forms/fltk/AccessibleErrorBox.h"
 #include "platform/forms/fltk/AccessibleObject.h"
+#include "platform/forms/fltk/FltkPeer.h"
 
 namespace forms::fltk::accessibility {
 namespace {
@@ -40,12 +44,18 @@ Kind KindOf(const TControl& control) {
   return Kind::Panel;
 }
 
-AtkObject* lastFocus = nullptr;  // holds a reference
+AtkObject* lastFocus = nullptr;   // holds a reference
+AtkObject* lastActive = nullptr;  // holds a reference
 
-// The object that has the keyboard focus: the focused control's, a radio group's selected
-// button; nullptr where no control of ours has it.
+// The object that has the keyboard focus: in the active window, the focused control's (a radio
+// group's selected button) or the error box's OK; nullptr where no object of ours has it.
 AtkObject* FocusedObject() {
-  const TForm* form = Application->MainForm();
+  AtkObject* window = ActiveWindowAccessible();
+  if (window == nullptr) return nullptr;
+  const TAccessible& active = *AsAccessible(window);
+  if (const TShownErrorBox* box = ShownErrorBox(); box != nullptr && active.kind == Kind::Alert)
+    return Fl::focus() == box->ok ? ErrorBoxAccessible(1) : nullptr;
+  const auto* form = dynamic_cast<const TForm*>(active.control);
   if (form == nullptr || form->ActiveControl() == nullptr) return nullptr;
   TControl& control = *form->ActiveControl();
   if (auto* group = dynamic_cast<TRadioGroup*>(&control))
@@ -121,8 +131,50 @@ void Changed(TControl& control, TPeerChange change) {
   }
 }
 
+namespace {
+
+// A window's activation, as a toolkit reports it when its window gains or loses the keyboard:
+// the state, then the window event.
+void NotifyActive(AtkObject* window, bool active) {
+  Atk().atk_object_notify_state_change_(window, ATK_STATE_ACTIVE, active);
+  Atk().g_signal_emit_by_name_(window, active ? "activate" : "deactivate");
+}
+
+// The window that has the keyboard changed: the one left is deactivated (its focus going first),
+// the one come to activated (its focus following).
+void ActivationMayHaveChanged() {
+  AtkObject* now = ActiveWindowAccessible();
+  if (now == lastActive) return;
+  AtkObject* before = lastActive;
+  lastActive = now != nullptr ? static_cast<AtkObject*>(Atk().g_object_ref_(now)) : nullptr;
+  if (before != nullptr) {
+    if (lastFocus != nullptr) {
+      Atk().atk_object_notify_state_change_(lastFocus, ATK_STATE_FOCUSED, FALSE);
+      Atk().g_object_unref_(lastFocus);
+      lastFocus = nullptr;
+    }
+    NotifyActive(before, false);
+    Atk().g_object_unref_(before);
+  }
+  if (now != nullptr) NotifyActive(now, true);
+}
+
+}  // namespace
+
+AtkObject* ActiveWindowAccessible() {
+  Fl_Widget* focus = Fl::focus();
+  Fl_Window* top = focus != nullptr ? focus->top_window() : nullptr;
+  if (top == nullptr) return nullptr;
+  if (const TShownErrorBox* box = ShownErrorBox(); box != nullptr && top == box->window)
+    return ErrorBoxAccessible(-1);
+  TControl* control = TFltkPeer::ControlOf(top);
+  return control != nullptr && dynamic_cast<TForm*>(control) != nullptr ? AccessibleOf(*control)
+                                                                        : nullptr;
+}
+
 void FocusMayHaveMoved() {
   if (!Active()) return;
+  ActivationMayHaveChanged();
   AtkObject* now = FocusedObject();
   if (now == lastFocus) return;
   AtkObject* before = lastFocus;
@@ -132,6 +184,37 @@ void FocusMayHaveMoved() {
     Atk().g_object_unref_(before);
   }
   if (now != nullptr) Atk().atk_object_notify_state_change_(now, ATK_STATE_FOCUSED, TRUE);
+}
+
+namespace {
+
+bool focusMoveToTell = false;
+
+void TellFocusMove(void*) {
+  if (!focusMoveToTell) return;
+  focusMoveToTell = false;
+  FocusMayHaveMoved();
+}
+
+}  // namespace
+
+void FocusMayHaveMovedByEvent() {
+  if (!Active()) return;
+  // The keyboard passes from one window to another in two events (out of one, into the other,
+  // and the X server sends more after them), read together and handled in one turn of FLTK's
+  // loop: a screen reader hears of the move once before FLTK waits again, not of the moment
+  // between, when no window of ours seems to have it.
+  if (!focusMoveToTell && !Fl::has_check(TellFocusMove)) Fl::add_check(TellFocusMove);
+  focusMoveToTell = true;
+}
+
+void ReportAfresh() {
+  if (!Active()) return;
+  for (AtkObject** reported : {&lastActive, &lastFocus}) {
+    if (*reported != nullptr) Atk().g_object_unref_(*reported);
+    *reported = nullptr;
+  }
+  FocusMayHaveMoved();
 }
 
 void Forget(const TControl& control) {

@@ -12,4 +12,8 @@ AtkObject* ApplicationAccessible();
 AtkObject* AccessibleOf(TControl& control);
 AtkObject* ItemAccessible(TControl& control, int item);
 
+// The window of ours that has the keyboard (the form's dialog or the error box's alert); nullptr
+// while another program's has it.
+AtkObject* ActiveWindowAccessible();
+
 }  // namespace forms::fltk::accessibility

@@ -15,6 +15,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/fltk/Accessibility.h"
+#include "platform/forms/fltk/AccessibleKeys.h"
 #include "platform/forms/fltk/AccessibleObject.h"
 #include "platform/forms/fltk/AccessibleTree.h"
 #include "platform/forms/fltk/AtkLibrary.h"
@@ -56,6 +57,10 @@ std::map<guint, std::pair<guint, gulong>>& Listeners() {
   return listeners;
 }
 
+void ReportAfreshSoon(void*) {
+  ReportAfresh();
+}
+
 guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventType) {
   guint id = 0;
   gchar** parts = Atk().g_strsplit_(eventType, ":", 3);
@@ -68,6 +73,10 @@ guint AddGlobalEventListener(GSignalEmissionHook listener, const gchar* eventTyp
       Listeners()[id] = {
           signal, Atk().g_signal_add_emission_hook_(signal, 0, listener, Atk().g_strdup_(eventType),
                                                     Atk().g_free_)};
+      // The bridge starts listening only once the bus has taken the application on, a moment
+      // after the window opened: it hears where things stand as soon as it has all its
+      // listeners, so that a screen reader announces the window that has just opened.
+      if (!Fl::has_timeout(ReportAfreshSoon)) Fl::add_timeout(0.0, ReportAfreshSoon);
     }
   }
   Atk().g_strfreev_(parts);
@@ -100,6 +109,8 @@ void InstallToolkitGlue() {
   auto* util = static_cast<AtkUtilClass*>(Atk().g_type_class_ref_(Atk().atk_util_get_type_()));
   util->add_global_event_listener = AddGlobalEventListener;
   util->remove_global_event_listener = RemoveGlobalEventListener;
+  util->add_key_event_listener = AddKeyEventListener;
+  util->remove_key_event_listener = RemoveKeyEventListener;
   util->get_root = GetRoot;
   util->get_toolkit_name = GetToolkitName;
   util->get_toolkit_version = GetToolkitVersion;

@@ -11,6 +11,7 @@ namespace forms::fltk::accessibility {
 #define CORVANTA_ATK_FUNCTIONS(X)   \
   X(atk_action_get_type)            \
   X(atk_component_get_type)         \
+  X(atk_object_get_index_in_parent) \
   X(atk_object_get_parent)          \
   X(atk_object_get_type)            \
   X(atk_object_initialize)          \
@@ -19,11 +20,13 @@ namespace forms::fltk::accessibility {
   X(atk_selection_get_type)         \
   X(atk_state_set_add_state)        \
   X(atk_util_get_type)              \
+  X(atk_window_get_type)            \
   X(g_free)                         \
   X(g_main_context_acquire)         \
   X(g_main_context_check)           \
   X(g_main_context_default)         \
   X(g_main_context_dispatch)        \
+  X(g_main_context_iteration)       \
   X(g_main_context_prepare)         \
   X(g_main_context_query)           \
   X(g_object_new)                   \

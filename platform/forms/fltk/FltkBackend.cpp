@@ -18,6 +18,7 @@
 #include "platform/forms/fltk/FltkPeer.h"
 #include "platform/forms/fltk/FltkScale.h"
 #include "platform/forms/fltk/FltkTooltip.h"
+#include "platform/forms/fltk/GlibLoop.h"
 #include "platform/posix/StandardDescriptors.h"
 
 namespace forms::backend {
@@ -36,7 +37,7 @@ bool IsTabKey(int event) {
 void NoteFocusChange() {
   Fl_Widget* focus = Fl::focus();
   NoteNativeFocus(focus, fltk::TFltkPeer::ControlOf(focus));
-  fltk::accessibility::FocusMayHaveMoved();
+  fltk::accessibility::FocusMayHaveMovedByEvent();
 }
 
 // Set while input that waited through a busy spell is being dropped.
@@ -77,6 +78,8 @@ std::string HintAtPointer(const TForm& form, Fl_Window& window) {
 // rather than by FLTK's widget order.
 int Dispatch(int event, Fl_Window* window) {
   if (discardingInput && StartsAction(event)) return 1;
+  // A screen reader hears every key first, as in a toolkit's window, and keeps its own.
+  if (fltk::accessibility::KeyTaken(event)) return 1;
   // FLTK tells that the pointer left its last window without naming one.
   if (event == FL_LEAVE && (window == nullptr || FormOf(window) != nullptr))
     fltk::TTooltip::Leave();
@@ -163,6 +166,9 @@ void DiscardPendingInput() {
   XSync(fl_display, False);
   discardingInput = true;
   Fl::check();
+  // Requests from the accessibility bus waited through the busy spell too: served now, while
+  // the reaction that was busy still runs, an action among them is refused as stale.
+  fltk::ServeWaitingGlibEvents();
   discardingInput = false;
 }
 

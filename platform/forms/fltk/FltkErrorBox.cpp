@@ -12,6 +12,7 @@
 
 #include "platform/forms/Graphics.h"
 #include "platform/forms/TextWrap.h"
+#include "platform/forms/fltk/Accessibility.h"
 #include "platform/forms/fltk/FltkDialogPlace.h"
 #include "platform/forms/fltk/FltkErrorBox.h"
 #include "platform/forms/fltk/FltkFonts.h"
@@ -155,7 +156,7 @@ void ShowFltkErrorBox(const std::string& caption, const std::string& text, const
   TErrorBoxWindow box(w, h, ErrorBoxCopyText(caption, text));
   box.copy_label(caption.c_str());
   new TStopIcon(margin, margin, iconSize);
-  new TText(textX, textY, textW + scale.Pixels(4), textH, std::move(lines), font);
+  auto* shownText = new TText(textX, textY, textW + scale.Pixels(4), textH, std::move(lines), font);
   auto* ok = new Fl_Button((w - buttonW) / 2, buttonY, buttonW, buttonH, "OK");
   ok->labelfont(font.Face);
   ok->labelsize(font.Size);
@@ -165,12 +166,14 @@ void ShowFltkErrorBox(const std::string& caption, const std::string& text, const
   box.set_modal();
   ShowAsDialog(box);
   ok->take_focus();
+  accessibility::ErrorBoxShown(box, *shownText, *ok, caption, text);
   while (box.shown()) Fl::wait();
 
   if (active != nullptr && activeAlive.exists() && active->shown() && active->visible()) {
     ActivateWindow(*active);
     if (focus != nullptr && focusAlive.exists()) focus->take_focus();
   }
+  accessibility::ErrorBoxClosed();
 }
 
 }  // namespace forms::fltk

@@ -59,6 +59,20 @@ void Turn(void*) {
 
 }  // namespace
 
+void ServeWaitingGlibEvents() {
+  if (context == nullptr) return;
+  // Between Turn's preparation and its check GLib may not be run otherwise: start afresh, and
+  // prepare again for FLTK's next wait.
+  for (int i = 0; i < pollCount; ++i) Fl::remove_fd(pollFds[i].fd);
+  pollCount = 0;
+  prepared = false;
+  // A connection's messages are dispatched one a turn; the bound only guards against a source
+  // that is always ready.
+  for (int turn = 0; turn < 10000 && Atk().g_main_context_iteration_(context, FALSE); ++turn) {
+  }
+  Turn(nullptr);
+}
+
 void ServeGlibFromFltk() {
   if (context != nullptr) return;
   context = Atk().g_main_context_default_();

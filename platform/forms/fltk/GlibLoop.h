@@ -8,4 +8,8 @@ namespace forms::fltk {
 // ready is dispatched and the watches are brought up to date.
 void ServeGlibFromFltk();
 
+// Dispatches everything GLib has waiting now (the requests that came over the accessibility bus
+// while the thread was busy), without waiting for more; nothing before ServeGlibFromFltk.
+void ServeWaitingGlibEvents();
+
 }  // namespace forms::fltk

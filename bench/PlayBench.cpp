@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "launch/PlayAction.h"
-#include "platform/posix/CommandLineArgs.h"
+#include "platform/linux/CommandLineArgs.h"
 #include "settings/SettingsFile.h"
 
 extern char** environ;
@@ -95,7 +95,7 @@ class TBareSpawn {
  public:
   explicit TBareSpawn(const TEmulatorFolder& folder)
       : program_((folder.Path() / "corvanta").string()),
-        arguments_(platform_posix::SplitCommandLine(BuildCommandLine(BenchOptions())->View())) {
+        arguments_(platform_linux::SplitCommandLine(BuildCommandLine(BenchOptions())->View())) {
     for (std::string& argument : arguments_) argv_.push_back(argument.data());
     argv_.push_back(nullptr);
   }

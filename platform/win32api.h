@@ -18,7 +18,7 @@ inline constexpr char PlatformPathSeparator = '\\';
 inline constexpr DWORD PlatformPathLimit = 3 * MAX_PATH;
 inline constexpr DWORD PlatformPathTooLong = ERROR_FILENAME_EXCED_RANGE;
 #else
-#include "platform/posix/Win32ApiPosix.h"
+#include "platform/linux/Win32ApiLinux.h"
 inline constexpr char PlatformPathSeparator = '/';
 inline constexpr DWORD PlatformPathLimit = PosixPathLimit;
 inline constexpr DWORD PlatformPathTooLong = PosixPathTooLong;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "launch/PlayAction.h"
-#include "platform/posix/ChildProcesses.h"
+#include "platform/linux/ChildProcesses.h"
 #include "platform/sysutils.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/ExceptionMessage.h"
@@ -230,14 +230,14 @@ TEST_F(PlayGameTest, OptionsWithoutAGameStoreNothingAndStartNothing) {
 
 TEST_F(PlayGameTest, RepeatedPlaysHoldNoDescriptorAndLeaveNoChild) {
   const std::vector<int> before = testing_support::OpenDescriptors();
-  const std::size_t handlesBefore = platform_posix::OpenHandleCount();
+  const std::size_t handlesBefore = platform_linux::OpenHandleCount();
   for (int play = 0; play < testing_support::RepeatedStarts; ++play) {
     const auto result = Play();
     ASSERT_TRUE(result.has_value());
     ASSERT_FALSE(result->StartFailure.has_value()) << play << ": " << result->StartFailure->Reason;
   }
   EXPECT_EQ(testing_support::OpenDescriptors(), before);
-  EXPECT_EQ(platform_posix::OpenHandleCount(), handlesBefore);
+  EXPECT_EQ(platform_linux::OpenHandleCount(), handlesBefore);
   EXPECT_TRUE(testing_support::ChildProcesses().empty());
   EXPECT_EQ(Log().size(), static_cast<std::size_t>(testing_support::RepeatedStarts));
 }

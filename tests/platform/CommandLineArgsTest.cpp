@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/CommandLineArgs.h"
+#include "platform/linux/CommandLineArgs.h"
 
 namespace {
 
-using platform_posix::SplitCommandLine;
+using platform_linux::SplitCommandLine;
 using Args = std::vector<std::string>;
 
 TEST(SplitCommandLine, FollowsTheWindowsRuntimeRules) {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/ExecutableSearch.h"
+#include "platform/linux/ExecutableSearch.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform_posix::ExecutableSearchDirectories;
-using platform_posix::FindExecutable;
+using platform_linux::ExecutableSearchDirectories;
+using platform_linux::FindExecutable;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::ScopedEnvironmentVariable;
 using testing_support::TempDir;

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "platform/SystemError.h"
-#include "platform/posix/ChildProcesses.h"
-#include "platform/posix/CommandLineArgs.h"
-#include "platform/posix/ServiceErrors.h"
-#include "platform/posix/WaitCompanion.h"
+#include "platform/linux/ChildProcesses.h"
+#include "platform/linux/CommandLineArgs.h"
+#include "platform/linux/ServiceErrors.h"
+#include "platform/linux/WaitCompanion.h"
 #include "platform/win32api.h"
 #include "tests/support/ProcessCensus.h"
 #include "tests/support/RepeatedStarts.h"
@@ -117,7 +117,7 @@ TEST_F(ProcessTest, ChildGetsTheSplitCommandLineTheCurrentDirectoryAndTheEnviron
   const std::vector<std::string> expected{ProbePath, report.string(), "ALIENSYN", "-r",
                                           "22050",   "two words",     R"(a"b)"};
   EXPECT_EQ(got.Args, expected);
-  EXPECT_EQ(got.Args, platform_posix::SplitCommandLine(line));
+  EXPECT_EQ(got.Args, platform_linux::SplitCommandLine(line));
   EXPECT_EQ(got.Cwd, fs::current_path().string());
   EXPECT_EQ(got.Env, "seen by the child");
   EXPECT_TRUE(got.RanToItsEnd);
@@ -307,7 +307,7 @@ TEST_F(ProcessTest, AProgramWhoseInterpreterIsMissingNamesIt) {
     SetLastError(0);
     PROCESS_INFORMATION info;
     EXPECT_EQ(Start(line, info), FALSE) << line;
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_posix::ErrorInterpreterMissing));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_linux::ErrorInterpreterMissing));
     EXPECT_EQ(SystemErrorMessage(GetLastError()), reason);
   }
   EXPECT_TRUE(testing_support::ChildProcesses().empty());
@@ -456,7 +456,7 @@ TEST_F(ProcessTest, AChildLeftRunningByClosedHandlesIsReapedLater) {
 
 TEST_F(ProcessTest, RepeatedRunsLeaveNoDescriptorAndNoChild) {
   const std::vector<int> before = testing_support::OpenDescriptors();
-  const std::size_t handlesBefore = platform_posix::OpenHandleCount();
+  const std::size_t handlesBefore = platform_linux::OpenHandleCount();
   for (int run = 0; run < testing_support::RepeatedStarts; ++run) {
     PROCESS_INFORMATION info;
     ASSERT_TRUE(Start("true", info)) << run << ": " << SystemErrorMessage(GetLastError());
@@ -465,7 +465,7 @@ TEST_F(ProcessTest, RepeatedRunsLeaveNoDescriptorAndNoChild) {
     ASSERT_TRUE(CloseHandle(info.hThread));
   }
   EXPECT_EQ(testing_support::OpenDescriptors(), before);
-  EXPECT_EQ(platform_posix::OpenHandleCount(), handlesBefore);
+  EXPECT_EQ(platform_linux::OpenHandleCount(), handlesBefore);
   EXPECT_TRUE(testing_support::ChildProcesses().empty());
 }
 
@@ -475,7 +475,7 @@ namespace {
 
 // A window system stand-in: a pipe whose read end the wait watches. Each attendance drains it
 // and counts; the first, which every wait begins with, may run a step of the test.
-class TPipeCompanion : public platform_posix::TWaitCompanion {
+class TPipeCompanion : public platform_linux::TWaitCompanion {
  public:
   TPipeCompanion() {
     if (::pipe2(ends_, O_CLOEXEC | O_NONBLOCK) != 0) ends_[0] = ends_[1] = -1;
@@ -500,10 +500,10 @@ class TPipeCompanion : public platform_posix::TWaitCompanion {
 };
 
 struct TCompanionScope {
-  explicit TCompanionScope(platform_posix::TWaitCompanion* companion) {
-    platform_posix::SetWaitCompanion(companion);
+  explicit TCompanionScope(platform_linux::TWaitCompanion* companion) {
+    platform_linux::SetWaitCompanion(companion);
   }
-  ~TCompanionScope() { platform_posix::SetWaitCompanion(nullptr); }
+  ~TCompanionScope() { platform_linux::SetWaitCompanion(nullptr); }
 };
 
 }  // namespace

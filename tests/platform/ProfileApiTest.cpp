@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/SystemError.h"
-#include "platform/posix/ServiceErrors.h"
+#include "platform/linux/ServiceErrors.h"
 #include "platform/win32api.h"
 #include "tests/support/TestFiles.h"
 
@@ -204,7 +204,7 @@ TEST_F(ProfileApi, AFileThatIsNotRegularIsNeverOpenedAndSaysSo) {
     EXPECT_EQ(Read("sound", "soundcard", file, "d"), "d");
     SetLastError(0);
     EXPECT_FALSE(Write("sound", "soundcard", "1", file));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_posix::ErrorNotRegularFile));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(platform_linux::ErrorNotRegularFile));
     EXPECT_EQ(SystemErrorMessage(GetLastError()), "Not a regular file");
 
     char event[sizeof(inotify_event) + NAME_MAX + 1];

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/ServiceErrors.h"
+#include "platform/linux/ServiceErrors.h"
 #include "tests/platform/SoundCardKey.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
@@ -96,8 +96,8 @@ char Judge(TJudge judge, const fs::path& entry, bool link) {
   }
   const int error = sound_card_key::Store(entry.string());
   return error == 0                                                          ? '1'
-         : error == platform_posix::ErrorLinkNotFollowed && link             ? '0'
-         : error == platform_posix::ErrorFileNotOwnedInSharedFolder && !link ? '0'
+         : error == platform_linux::ErrorLinkNotFollowed && link             ? '0'
+         : error == platform_linux::ErrorFileNotOwnedInSharedFolder && !link ? '0'
                                                                              : 'x';
 }
 
@@ -267,10 +267,10 @@ TEST_F(SharedFolderRules, WithoutAMappingNoOwnerIsThePlayer) {
     if (!EnterNamespace(TActor::PlayerUnmapped)) return static_cast<int>(NoNamespace);
     if (::geteuid() == Player.uid) return static_cast<int>(StillMapped);
     for (const char* name : {"existing.ini", "dangling.ini"})
-      if (sound_card_key::Store((shared / name).string()) != platform_posix::ErrorLinkNotFollowed)
+      if (sound_card_key::Store((shared / name).string()) != platform_linux::ErrorLinkNotFollowed)
         return static_cast<int>(Followed);
     if (sound_card_key::Store((shared / "planted.ini").string()) !=
-        platform_posix::ErrorFileNotOwnedInSharedFolder)
+        platform_linux::ErrorFileNotOwnedInSharedFolder)
       return static_cast<int>(Written);
     return static_cast<int>(AllRefused);
   });

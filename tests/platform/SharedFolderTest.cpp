@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/SystemError.h"
-#include "platform/posix/ServiceErrors.h"
+#include "platform/linux/ServiceErrors.h"
 #include "platform/win32api.h"
 #include "tests/platform/SoundCardKey.h"
 #include "tests/support/OtherUser.h"
@@ -49,7 +49,7 @@ enum StoreOutcome { Stored, LinkNotFollowed, OtherError };
 int StoreOutcomeOf(const fs::path& path) {
   const int error = Store(path);
   return error == 0                                      ? Stored
-         : error == platform_posix::ErrorLinkNotFollowed ? LinkNotFollowed
+         : error == platform_linux::ErrorLinkNotFollowed ? LinkNotFollowed
                                                          : OtherError;
 }
 
@@ -159,9 +159,9 @@ TEST_F(SharedFolder, LinksInASharedFolderAreFollowedOnlyWhereTheSystemWouldFollo
 }
 
 TEST_F(SharedFolder, ARefusedLinkOrFileSaysWhy) {
-  EXPECT_EQ(SystemErrorMessage(platform_posix::ErrorLinkNotFollowed),
+  EXPECT_EQ(SystemErrorMessage(platform_linux::ErrorLinkNotFollowed),
             "Not following another user's symbolic link in a shared folder");
-  EXPECT_EQ(SystemErrorMessage(platform_posix::ErrorFileNotOwnedInSharedFolder),
+  EXPECT_EQ(SystemErrorMessage(platform_linux::ErrorFileNotOwnedInSharedFolder),
             "Not writing another user's file in a shared folder");
 }
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/SystemError.h"
-#include "platform/posix/ExecutableSearch.h"
-#include "platform/posix/ProgramStart.h"
-#include "platform/posix/ServiceErrors.h"
-#include "platform/posix/WindowsProgram.h"
-#include "platform/posix/WineLoader.h"
+#include "platform/linux/ExecutableSearch.h"
+#include "platform/linux/ProgramStart.h"
+#include "platform/linux/ServiceErrors.h"
+#include "platform/linux/WindowsProgram.h"
+#include "platform/linux/WineLoader.h"
 #include "platform/win32api.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
@@ -22,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace platform_posix;
+using namespace platform_linux;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::ScopedEnvironmentVariable;
 using testing_support::TempDir;

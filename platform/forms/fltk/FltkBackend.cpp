@@ -19,7 +19,7 @@
 #include "platform/forms/fltk/FltkScale.h"
 #include "platform/forms/fltk/FltkTooltip.h"
 #include "platform/forms/fltk/GlibLoop.h"
-#include "platform/posix/StandardDescriptors.h"
+#include "platform/linux/StandardDescriptors.h"
 
 namespace forms::backend {
 namespace {
@@ -131,7 +131,7 @@ int ReportXError(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void Initialize() {
-  platform_posix::OpenMissingStandardDescriptors();
+  platform_linux::OpenMissingStandardDescriptors();
   // What FLTK does when it opens the display itself; we open it ourselves only to be able to
   // say which display failed.
   std::setlocale(LC_CTYPE, "");

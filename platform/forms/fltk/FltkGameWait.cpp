@@ -5,7 +5,7 @@
 
 #include "platform/forms/fltk/FltkLiveness.h"
 #include "platform/forms/fltk/FltkTooltip.h"
-#include "platform/posix/WaitCompanion.h"
+#include "platform/linux/WaitCompanion.h"
 
 namespace forms::fltk {
 namespace {
@@ -31,7 +31,7 @@ Bool IsAttendedDuringGame(Display*, XEvent* event, XPointer) {
   }
 }
 
-class TDisplayDuringGame final : public platform_posix::TWaitCompanion {
+class TDisplayDuringGame final : public platform_linux::TWaitCompanion {
  public:
   void WaitBegins() override {
     // A hint shown as Play was pressed would stand over the window for the whole game.
@@ -62,7 +62,7 @@ class TDisplayDuringGame final : public platform_posix::TWaitCompanion {
 
 void AttendToTheDisplayDuringGames() {
   static TDisplayDuringGame companion;
-  platform_posix::SetWaitCompanion(&companion);
+  platform_linux::SetWaitCompanion(&companion);
 }
 
 }  // namespace forms::fltk

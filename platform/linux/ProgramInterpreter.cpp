@@ -1,0 +1,76 @@
+#include "platform/linux/ProgramInterpreter.h"
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string_view>
+
+#include "platform/Blanks.h"
+#include "platform/linux/FileDescriptor.h"
+
+namespace platform_linux {
+
+namespace {
+
+// The system reads at most this much of a script's first line.
+constexpr std::size_t ScriptLineLimit = 256;
+
+bool ReadAt(int fd, void* buffer, std::size_t size, off_t offset) {
+  return ::pread(fd, buffer, size, offset) == static_cast<ssize_t>(size);
+}
+
+std::optional<std::string> ScriptInterpreter(std::string_view head) {
+  if (!head.starts_with("#!")) return std::nullopt;
+  std::string_view line = head.substr(2, head.find('\n') - 2);
+  line.remove_prefix(blanks::Skip(line, 0));
+  if (line.empty()) return std::nullopt;
+  return std::string(line.substr(0, line.find_first_of(blanks::SpaceAndTab)));
+}
+
+// PT_INTERP of an ELF program of either class, which names its dynamic loader.
+template <typename Header, typename ProgramHeader>
+std::optional<std::string> ElfInterpreter(int fd) {
+  Header header;
+  if (!ReadAt(fd, &header, sizeof header, 0) || header.e_phentsize != sizeof(ProgramHeader))
+    return std::nullopt;
+  for (unsigned index = 0; index < header.e_phnum; ++index) {
+    ProgramHeader segment;
+    if (!ReadAt(fd, &segment, sizeof segment,
+                static_cast<off_t>(header.e_phoff + index * sizeof segment)))
+      return std::nullopt;
+    if (segment.p_type != PT_INTERP) continue;
+    if (segment.p_filesz == 0 || segment.p_filesz > PATH_MAX) return std::nullopt;
+    std::string path(segment.p_filesz, '\0');
+    if (!ReadAt(fd, path.data(), path.size(), static_cast<off_t>(segment.p_offset)))
+      return std::nullopt;
+    path.resize(std::strlen(path.c_str()));
+    return path;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ProgramInterpreter(const std::string& program) {
+  const TFileDescriptor file(::open(program.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status;
+  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+    return std::nullopt;
+  char head[ScriptLineLimit];
+  const ssize_t count = ::pread(file.Get(), head, sizeof head, 0);
+  if (count < 0) return std::nullopt;
+  const std::string_view text(head, static_cast<std::size_t>(count));
+  if (text.size() >= SELFMAG && std::memcmp(text.data(), ELFMAG, SELFMAG) == 0 &&
+      text.size() > EI_CLASS) {
+    if (text[EI_CLASS] == ELFCLASS32) return ElfInterpreter<Elf32_Ehdr, Elf32_Phdr>(file.Get());
+    if (text[EI_CLASS] == ELFCLASS64) return ElfInterpreter<Elf64_Ehdr, Elf64_Phdr>(file.Get());
+    return std::nullopt;
+  }
+  return ScriptInterpreter(text);
+}
+
+}  // namespace platform_linux

@@ -1,0 +1,66 @@
+#include "platform/linux/StickyFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <string_view>
+
+#include "platform/linux/FileDescriptor.h"
+
+namespace platform_linux {
+
+namespace {
+
+// The id the system shows for any id without a mapping, where /proc cannot say otherwise.
+constexpr uid_t OverflowUid = 65534;
+
+// Whether `uid` as this process sees it stands for a user of its own: it lies in one of the
+// ranges of this user namespace's map ("inside outside count" lines). Without the map (no
+// /proc) only the overflow id is taken for an unmapped one.
+bool HasMapping(uid_t uid) {
+  const TFileDescriptor map(::open("/proc/self/uid_map", O_RDONLY | O_CLOEXEC));
+  char text[4096];
+  const ssize_t count = map.IsOpen() ? ::read(map.Get(), text, sizeof text) : -1;
+  if (count <= 0) return uid != OverflowUid;
+  std::string_view rest(text, static_cast<std::size_t>(count));
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    unsigned long long field[3];
+    bool whole = true;
+    for (unsigned long long& value : field) {
+      const std::size_t start = line.find_first_not_of(' ');
+      if (start == std::string_view::npos) {
+        whole = false;
+        break;
+      }
+      line.remove_prefix(start);
+      const auto parsed = std::from_chars(line.data(), line.data() + line.size(), value);
+      if (parsed.ec != std::errc()) {
+        whole = false;
+        break;
+      }
+      line.remove_prefix(static_cast<std::size_t>(parsed.ptr - line.data()));
+    }
+    if (whole && uid >= field[0] && uid - field[0] < field[2]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsStickyShared(const struct stat& folder) {
+  constexpr mode_t Shared = S_ISVTX | S_IWOTH;
+  return (folder.st_mode & Shared) == Shared;
+}
+
+bool MayUseInFolder(const struct stat& folder, uid_t owner) {
+  if (!IsStickyShared(folder)) return true;
+  if (owner != ::geteuid() && owner != folder.st_uid) return false;
+  // The same id on both sides stands for one user only where it is a mapped one.
+  return HasMapping(owner);
+}
+
+}  // namespace platform_linux

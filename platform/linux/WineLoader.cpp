@@ -1,0 +1,111 @@
+#include "platform/linux/WineLoader.h"
+
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/linux/ExecutableSearch.h"
+#include "platform/linux/FileDescriptor.h"
+
+namespace platform_linux {
+
+namespace {
+
+// A distribution's wrapper script is a page or two; the loaders it names stand near its top.
+constexpr std::size_t ScriptReadLimit = 64 * 1024;
+
+enum class TFileKind { Elf32, Elf64, Other, Unreadable };
+
+struct TFileHead {
+  TFileKind Kind = TFileKind::Unreadable;
+  std::string Text;  // the beginning of a file that is not ELF
+};
+
+TFileHead ReadHead(const std::string& path, std::size_t limit) {
+  const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status;
+  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  std::string text(limit, '\0');
+  const ssize_t count = ::pread(file.Get(), text.data(), text.size(), 0);
+  if (count < 0) return {};
+  text.resize(static_cast<std::size_t>(count));
+  if (text.size() > EI_CLASS && std::memcmp(text.data(), ELFMAG, SELFMAG) == 0) {
+    if (text[EI_CLASS] == ELFCLASS32) return {TFileKind::Elf32, {}};
+    if (text[EI_CLASS] == ELFCLASS64) return {TFileKind::Elf64, {}};
+  }
+  return {TFileKind::Other, std::move(text)};
+}
+
+bool Is32BitProgram(const std::string& path) {
+  return ReadHead(path, EI_NIDENT).Kind == TFileKind::Elf32;
+}
+
+std::string Directory(const std::string& path) {
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string BaseName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+// The absolute paths ending in "/wine" that a script names: its 32-bit loader among them.
+std::vector<std::string> LoadersNamedIn(std::string_view script) {
+  const auto isPathCharacter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("/._+-", c) != nullptr;
+  };
+  std::vector<std::string> loaders;
+  std::size_t at = 0;
+  while (at < script.size()) {
+    if (!isPathCharacter(script[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < script.size() && isPathCharacter(script[end])) ++end;
+    const std::string_view word = script.substr(at, end - at);
+    if (word.starts_with('/') && word.ends_with("/wine")) loaders.emplace_back(word);
+    at = end;
+  }
+  return loaders;
+}
+
+}  // namespace
+
+std::optional<std::string> FindWine() {
+  return FindExecutable("wine", PathDirectories());
+}
+
+bool WineRuns32BitPrograms(const std::string& wine) {
+  const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(wine.c_str(), nullptr),
+                                                        std::free);
+  if (!resolved) return true;
+  const std::string loader = resolved.get();
+  TFileHead head = ReadHead(loader, ScriptReadLimit);
+  switch (head.Kind) {
+    case TFileKind::Elf32:
+      return true;
+    case TFileKind::Elf64:
+      return BaseName(loader) != "wine64" || Is32BitProgram(Directory(loader) + "wine");
+    case TFileKind::Other: {
+      const std::vector<std::string> named = LoadersNamedIn(head.Text);
+      if (named.empty()) return true;
+      for (const std::string& candidate : named)
+        if (Is32BitProgram(candidate)) return true;
+      return false;
+    }
+    case TFileKind::Unreadable:
+      break;
+  }
+  return true;
+}
+
+}  // namespace platform_linux

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform_linux {
+
+// The `wine` command the user has: the first on PATH, as a shell would find it.
+std::optional<std::string> FindWine();
+
+// Whether the Wine that `wine` starts can run a 32-bit Windows program. A 64-bit Wine hands
+// such a program to its 32-bit loader, the `wine` beside its `wine64`; a Wine built to run both
+// itself has one 64-bit loader named `wine`; a distribution's `wine` script names the loaders it
+// picks from. Where none of these is a 32-bit program that exists, the 32-bit part of Wine is
+// not installed. Where the command is none of these shapes, the answer is yes: the start is
+// left to report what goes wrong rather than refused on a guess.
+bool WineRuns32BitPrograms(const std::string& wine);
+
+}  // namespace platform_linux

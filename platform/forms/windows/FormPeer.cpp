@@ -78,7 +78,6 @@ TWin32FormPeer::TWin32FormPeer(TForm& form)
     throw Exception("Cannot create the window: " + SystemErrorMessage(GetLastError()));
   }
 
-  SetProgramIcon();
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
@@ -88,19 +87,6 @@ TWin32FormPeer::TWin32FormPeer(TForm& form)
     SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400));
     AddHintTool(handle_);
-  }
-}
-
-void TWin32FormPeer::SetProgramIcon() {
-  // The program's icon in both sizes, for the system's task switcher and the window manager,
-  // which show the window's own (and otherwise a default one). Shared icons need no release.
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  const std::pair<WPARAM, int> sizes[] = {{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}};
-  for (const auto& [kind, metric] : sizes) {
-    const int side = GetSystemMetrics(metric);
-    auto* icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(MAIN_ICON_RESOURCE),
-                                               IMAGE_ICON, side, side, LR_SHARED));
-    if (icon != nullptr) SendMessageW(handle_, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
   }
 }
 

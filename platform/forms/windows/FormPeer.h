@@ -49,7 +49,6 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void AddPendingHintTools();
   void CentreOnScreen();
-  void SetProgramIcon();
   DWORD Style() const;
   DWORD ExStyle() const;
   // The hint for the pointer's place now.

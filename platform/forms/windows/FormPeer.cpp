@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <exception>
-#include <utility>
 
 #include "platform/SystemError.h"
 #include "platform/forms/windows/ApplicationWindow.h"
@@ -12,7 +11,6 @@
 #include "platform/forms/windows/ScreenDC.h"
 #include "platform/sysutils.h"
 #include "platform/windows/WideText.h"
-#include "resources/ResourceIds.h"
 
 namespace forms::win32 {
 namespace {

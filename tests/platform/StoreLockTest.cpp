@@ -178,7 +178,10 @@ TEST(StoreLock, AnotherProgramsLockNeverStopsAPlay) {
     for (const THeldLockCase& c : cases) {
       TRun run;
       run.name = std::string(c.name) + (sharedFolder ? ", sticky shared folder" : ", own folder");
-      const fs::path folder = root / ("f" + std::to_string(runs.size()));
+      // Appended rather than "f" + ...: GCC 12 at -O3 sees a false overlap in the latter.
+      std::string folderName = "f";
+      folderName += std::to_string(runs.size());
+      const fs::path folder = root / folderName;
       fs::create_directory(folder);
       GiveAway(folder, sharedFolder ? 0 : Player.uid, sharedFolder ? 01777 : 0755);
       run.file = folder / "corvanta.ini";

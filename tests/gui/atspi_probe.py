@@ -181,6 +181,18 @@ class Heard:
         self.source = Heard.Source(event.source)
 
 
+def run_registry(action, seconds):
+    """Runs the registry's loop, doing `action` once it is running, until something stops it
+    or `seconds` have passed."""
+    def start():
+        action()
+        return False
+
+    GLib.timeout_add(300, start)
+    GLib.timeout_add_seconds(seconds, lambda: pyatspi.Registry.stop() or False)
+    pyatspi.Registry.start()
+
+
 def run_until(action, done, seconds=10,
               kinds=("object:state-changed", "object:selection-changed")):
     """Listens for events of `kinds` (state and selection changes), runs `action`, and returns
@@ -194,13 +206,7 @@ def run_until(action, done, seconds=10,
 
     pyatspi.Registry.registerEventListener(heard, *kinds)
 
-    def start():
-        action()
-        return False
-
-    GLib.timeout_add(300, start)
-    GLib.timeout_add_seconds(seconds, lambda: pyatspi.Registry.stop() or False)
-    pyatspi.Registry.start()
+    run_registry(action, seconds)
     pyatspi.Registry.deregisterEventListener(heard, *kinds)
     return events
 
@@ -292,13 +298,7 @@ def listen_keys(action, done, take=lambda key: False, seconds=10):
                                                kind=tuple(KEY_KINDS), synchronous=True,
                                                preemptive=True)
 
-    def start():
-        action()
-        return False
-
-    GLib.timeout_add(300, start)
-    GLib.timeout_add_seconds(seconds, lambda: pyatspi.Registry.stop() or False)
-    pyatspi.Registry.start()
+    run_registry(action, seconds)
     pyatspi.Registry.deregisterKeystrokeListener(heard, mask=list(pyatspi.allModifiers()),
                                                  kind=tuple(KEY_KINDS))
     return keys

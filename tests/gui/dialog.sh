@@ -1,6 +1,16 @@
 # Sourced by the tests that play through the window: where its controls are, clicks on them,
 # and one run of the emulator as the stand-in logs it. Needs wx, wy (start_launcher) and $log.
 
+# install_beside: the launcher and the stand-in side by side in $bin, for start_launcher.
+# Copies, not links: the launcher looks for the emulator in the folder of its own executable
+# first, and a link would take it back to the build folder.
+install_beside() {
+  bin=$GUI_TMP/bin
+  mkdir -p "$bin"
+  cp "$LAUNCHER" "$bin/corvanta-menu"
+  cp "$STANDIN" "$bin/corvanta"
+}
+
 # Where to click, in the window's client area. List rows are 12 pixels high below the list's
 # 2-pixel frame. A radio group shares its height under the caption evenly among its buttons
 # (TRadioGroup::ButtonBounds, with the font's 12-pixel text height).

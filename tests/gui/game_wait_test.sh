@@ -8,10 +8,7 @@ source "$(dirname "$0")/dialog.sh"
 : "${LAUNCHER:?}" "${STANDIN:?}"
 
 start_display
-bin=$GUI_TMP/bin
-mkdir -p "$bin"
-cp "$LAUNCHER" "$bin/corvanta-menu"
-cp "$STANDIN" "$bin/corvanta"
+install_beside
 
 start_launcher game CORVANTA_STANDIN_SLEEP_MS=6000
 read -r _ _ _ ww wh _ < <(find_window 'Corvanta Menu Ver 0\.57 .*')

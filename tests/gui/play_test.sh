@@ -13,12 +13,7 @@ source "$(dirname "$0")/dialog.sh"
 
 start_display
 
-# Copies, not links: the launcher looks for the emulator in the folder of its own executable
-# first, and a link would take it back to the build folder.
-bin=$GUI_TMP/bin
-mkdir -p "$bin"
-cp "$LAUNCHER" "$bin/corvanta-menu"
-cp "$STANDIN" "$bin/corvanta"
+install_beside
 
 echo "== options chosen by clicks reach the command line"
 start_launcher choices

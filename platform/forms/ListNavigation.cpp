@@ -6,16 +6,6 @@
 #include "platform/forms/StdCtrls.h"
 
 namespace forms {
-namespace {
-
-bool StartsWithFolded(std::string_view text, std::string_view prefix) {
-  if (prefix.size() > text.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (ascii::ToLower(text[i]) != ascii::ToLower(prefix[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 int ListRowForKey(TListKey key, int current, int topRow, int pageRows, int count) {
   if (count <= 0) return -1;
@@ -45,7 +35,7 @@ int ListRowForTypedText(const TStrings& items, int current, std::string_view typ
   const int from = current >= 0 && current < count ? current : -1;
   for (int step = 1; step <= count; ++step) {
     const int row = (from + step) % count;
-    if (StartsWithFolded(items[row], typed)) return row;
+    if (ascii::StartsWithFolded(items[row], typed)) return row;
   }
   return -1;
 }

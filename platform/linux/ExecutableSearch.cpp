@@ -37,13 +37,6 @@ std::string JoinPath(const std::string& directory, std::string_view name) {
   return path;
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t at = 0; at < a.size(); ++at)
-    if (ascii::ToLower(a[at]) != ascii::ToLower(b[at])) return false;
-  return true;
-}
-
 // The entry of `directory` named `fileName` up to ASCII case that is not a directory, by the
 // rule FindWindowsProgram states.
 std::optional<std::string> FindIgnoringCase(const std::string& directory,
@@ -54,7 +47,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& directory,
   std::optional<std::string> first;
   while (const dirent* entry = ::readdir(listing.get())) {
     const std::string_view entryName(entry->d_name);
-    if (!EqualIgnoringAsciiCase(entryName, fileName) || (first && *first <= entryName)) continue;
+    if (!ascii::EqualFolded(entryName, fileName) || (first && *first <= entryName)) continue;
     if (IsNonDirectoryEntry(JoinPath(directory, entryName))) first = entryName;
   }
   if (!first) return std::nullopt;

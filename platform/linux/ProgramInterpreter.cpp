@@ -1,8 +1,6 @@
 #include "platform/linux/ProgramInterpreter.h"
 
 #include <elf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -10,7 +8,7 @@
 #include <string_view>
 
 #include "platform/Blanks.h"
-#include "platform/linux/FileDescriptor.h"
+#include "platform/linux/ProgramFile.h"
 
 namespace platform_linux {
 
@@ -56,21 +54,17 @@ std::optional<std::string> ElfInterpreter(int fd) {
 }  // namespace
 
 std::optional<std::string> ProgramInterpreter(const std::string& program) {
-  const TFileDescriptor file(::open(program.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat status;
-  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-    return std::nullopt;
-  char head[ScriptLineLimit];
-  const ssize_t count = ::pread(file.Get(), head, sizeof head, 0);
-  if (count < 0) return std::nullopt;
-  const std::string_view text(head, static_cast<std::size_t>(count));
-  if (text.size() >= SELFMAG && std::memcmp(text.data(), ELFMAG, SELFMAG) == 0 &&
-      text.size() > EI_CLASS) {
-    if (text[EI_CLASS] == ELFCLASS32) return ElfInterpreter<Elf32_Ehdr, Elf32_Phdr>(file.Get());
-    if (text[EI_CLASS] == ELFCLASS64) return ElfInterpreter<Elf64_Ehdr, Elf64_Phdr>(file.Get());
-    return std::nullopt;
+  const TFileDescriptor file = OpenProgramFile(program);
+  const std::optional<std::string> head = ReadHead(file, ScriptLineLimit);
+  if (!head) return std::nullopt;
+  switch (ElfClass(*head)) {
+    case ELFCLASS32:
+      return ElfInterpreter<Elf32_Ehdr, Elf32_Phdr>(file.Get());
+    case ELFCLASS64:
+      return ElfInterpreter<Elf64_Ehdr, Elf64_Phdr>(file.Get());
   }
-  return ScriptInterpreter(text);
+  if (head->starts_with(std::string_view(ELFMAG, SELFMAG))) return std::nullopt;
+  return ScriptInterpreter(*head);
 }
 
 }  // namespace platform_linux

@@ -1,13 +1,11 @@
 #include "platform/linux/WindowsProgram.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
 
-#include "platform/linux/FileDescriptor.h"
+#include "platform/linux/ProgramFile.h"
 
 namespace platform_linux {
 
@@ -28,10 +26,8 @@ bool ReadAt(int fd, std::array<unsigned char, Size>& buffer, off_t offset) {
 }  // namespace
 
 std::optional<TWindowsMachine> WindowsProgramMachine(const std::string& path) {
-  const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat status;
-  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-    return std::nullopt;
+  const TFileDescriptor file = OpenProgramFile(path);
+  if (!file.IsOpen()) return std::nullopt;
 
   std::array<unsigned char, PeHeaderOffsetAt + 4> dosHeader;
   if (!ReadAt(file.Get(), dosHeader, 0) || dosHeader[0] != 'M' || dosHeader[1] != 'Z')
@@ -41,8 +37,7 @@ std::optional<TWindowsMachine> WindowsProgramMachine(const std::string& path) {
                              static_cast<std::uint32_t>(dosHeader[PeHeaderOffsetAt + 3]) << 24;
 
   std::array<unsigned char, PeSignature.size() + 2> peHeader;
-  if (peAt > static_cast<std::uint64_t>(status.st_size) || !ReadAt(file.Get(), peHeader, peAt))
-    return std::nullopt;
+  if (!ReadAt(file.Get(), peHeader, peAt)) return std::nullopt;
   for (std::size_t at = 0; at < PeSignature.size(); ++at)
     if (peHeader[at] != PeSignature[at]) return std::nullopt;
   const auto machine = static_cast<std::uint16_t>(peHeader[4] | peHeader[5] << 8);

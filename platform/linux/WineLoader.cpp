@@ -1,11 +1,7 @@
 #include "platform/linux/WineLoader.h"
 
 #include <elf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,7 +9,7 @@
 #include <vector>
 
 #include "platform/linux/ExecutableSearch.h"
-#include "platform/linux/FileDescriptor.h"
+#include "platform/linux/ProgramFile.h"
 
 namespace platform_linux {
 
@@ -29,23 +25,20 @@ struct TFileHead {
   std::string Text;  // the beginning of a file that is not ELF
 };
 
-TFileHead ReadHead(const std::string& path, std::size_t limit) {
-  const TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat status;
-  if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
-  std::string text(limit, '\0');
-  const ssize_t count = ::pread(file.Get(), text.data(), text.size(), 0);
-  if (count < 0) return {};
-  text.resize(static_cast<std::size_t>(count));
-  if (text.size() > EI_CLASS && std::memcmp(text.data(), ELFMAG, SELFMAG) == 0) {
-    if (text[EI_CLASS] == ELFCLASS32) return {TFileKind::Elf32, {}};
-    if (text[EI_CLASS] == ELFCLASS64) return {TFileKind::Elf64, {}};
+TFileHead ReadLoaderHead(const std::string& path, std::size_t limit) {
+  std::optional<std::string> head = ReadHead(OpenProgramFile(path), limit);
+  if (!head) return {};
+  switch (ElfClass(*head)) {
+    case ELFCLASS32:
+      return {TFileKind::Elf32, {}};
+    case ELFCLASS64:
+      return {TFileKind::Elf64, {}};
   }
-  return {TFileKind::Other, std::move(text)};
+  return {TFileKind::Other, std::move(*head)};
 }
 
 bool Is32BitProgram(const std::string& path) {
-  return ReadHead(path, EI_NIDENT).Kind == TFileKind::Elf32;
+  return ReadLoaderHead(path, EI_NIDENT).Kind == TFileKind::Elf32;
 }
 
 std::string Directory(const std::string& path) {
@@ -89,7 +82,7 @@ bool WineRuns32BitPrograms(const std::string& wine) {
                                                         std::free);
   if (!resolved) return true;
   const std::string loader = resolved.get();
-  TFileHead head = ReadHead(loader, ScriptReadLimit);
+  TFileHead head = ReadLoaderHead(loader, ScriptReadLimit);
   switch (head.Kind) {
     case TFileKind::Elf32:
       return true;

@@ -9,8 +9,14 @@ source "$(dirname "$0")/dialog.sh"
 : "${LAUNCHER:?}" "${STANDIN:?}" "${WINDOWS_STANDIN:?}" "${WINEPREFIX:?}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Debian's `wine` picks its 32-bit loader whenever it is installed; where the kernel cannot run
-# that, the user's `wine` is the 64-bit one.
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
+# that (decided as the Windows suites decide it: CORVANTA_WINE32=run or skip, else by starting
+# the loader), the user's `wine` is the 64-bit one.
+case "${CORVANTA_WINE32:-auto}" in
+  run) wine32=true ;;
+  skip) wine32=false ;;
+  *) /usr/lib/wine/wine --version >/dev/null 2>&1 && wine32=true || wine32=false ;;
+esac
+if [[ $wine32 == false ]]; then
   mkdir -p "$GUI_TMP/wine64"
   ln -s /usr/lib/wine/wine64 "$GUI_TMP/wine64/wine"
   export PATH="$GUI_TMP/wine64:$PATH"

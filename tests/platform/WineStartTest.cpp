@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,10 @@ std::vector<TStandin> WindowsStandins() {
   std::vector<TStandin> standins{{"64-bit", WINDOWS_STANDIN_64}};
   if (Runs32 && !std::string(WINDOWS_STANDIN_32).empty())
     standins.push_back({"32-bit", WINDOWS_STANDIN_32});
+  else
+    std::printf("NOT RUN here: the 32-bit stand-in through Wine (%s)\n",
+                Runs32 ? "no i686 mingw-w64 compiler"
+                       : "Wine's 32-bit loader does not run, or CORVANTA_WINE32=skip");
   return standins;
 }
 

@@ -10,9 +10,15 @@
 namespace forms::fltk {
 namespace {
 
+// The atoms of a ping, found before the queue is searched: the search's test may not call Xlib.
+struct TPingAtoms {
+  Atom Protocols;
+  Atom Ping;
+};
+
 // What the window attends to during a game: its drawing and its place on the screen, and pings.
 // Everything else, input and close requests above all, waits in the queue.
-Bool IsAttendedDuringGame(Display*, XEvent* event, XPointer) {
+Bool IsAttendedDuringGame(Display*, XEvent* event, XPointer atoms) {
   switch (event->type) {
     case Expose:
     case GraphicsExpose:
@@ -22,10 +28,11 @@ Bool IsAttendedDuringGame(Display*, XEvent* event, XPointer) {
     case UnmapNotify:
     case VisibilityNotify:
       return True;
-    case ClientMessage:
-      return event->xclient.message_type == XInternAtom(fl_display, "WM_PROTOCOLS", False) &&
-             static_cast<Atom>(event->xclient.data.l[0]) ==
-                 XInternAtom(fl_display, "_NET_WM_PING", False);
+    case ClientMessage: {
+      const auto& ping = *reinterpret_cast<const TPingAtoms*>(atoms);
+      return event->xclient.message_type == ping.Protocols &&
+             static_cast<Atom>(event->xclient.data.l[0]) == ping.Ping;
+    }
     default:
       return False;
   }
@@ -42,6 +49,8 @@ class TDisplayDuringGame final : public platform_linux::TWaitCompanion {
   int Descriptor() const override { return ConnectionNumber(fl_display); }
 
   void Attend() override {
+    TPingAtoms ping{XInternAtom(fl_display, "WM_PROTOCOLS", False),
+                    XInternAtom(fl_display, "_NET_WM_PING", False)};
     bool attended;
     do {
       attended = false;
@@ -49,7 +58,8 @@ class TDisplayDuringGame final : public platform_linux::TWaitCompanion {
       // events attended to, in their order, and leaves the rest where it is.
       XEventsQueued(fl_display, QueuedAfterReading);
       XEvent event;
-      while (XCheckIfEvent(fl_display, &event, IsAttendedDuringGame, nullptr)) {
+      while (XCheckIfEvent(fl_display, &event, IsAttendedDuringGame,
+                           reinterpret_cast<XPointer>(&ping))) {
         if (!AnswerIfPing(event)) fl_handle(event);
         attended = true;
       }

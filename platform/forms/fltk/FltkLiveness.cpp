@@ -25,9 +25,9 @@ int AnswerPingsInTheLoop(void* event, void*) {
 }  // namespace
 
 bool AnswerIfPing(const XEvent& event) {
-  const Atom ping = AtomNamed("_NET_WM_PING");
+  // Every event of the loop comes here: most leave at the first test.
   if (event.type != ClientMessage || event.xclient.message_type != AtomNamed("WM_PROTOCOLS") ||
-      static_cast<Atom>(event.xclient.data.l[0]) != ping)
+      static_cast<Atom>(event.xclient.data.l[0]) != AtomNamed("_NET_WM_PING"))
     return false;
   // The answer is the same message, sent back to the root window.
   XEvent answer = event;

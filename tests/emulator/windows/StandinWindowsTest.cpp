@@ -10,18 +10,14 @@
 
 #include "tests/support/TestFiles.h"
 #include "tests/support/windows/RunCommandLine.h"
+#include "tests/support/windows/StandinPath.h"
 
 namespace {
 
 using testing_support::ReadJsonLines;
 using testing_support::RunCommandLine;
+using testing_support::StandinPath;
 using testing_support::TempDir;
-
-std::filesystem::path StandinPath() {
-  wchar_t own[MAX_PATH];
-  GetModuleFileNameW(nullptr, own, MAX_PATH);
-  return std::filesystem::path(own).parent_path() / CORVANTA_STANDIN_RELATIVE_PATH;
-}
 
 class StandinOnWindows : public ::testing::Test {
  protected:

@@ -20,6 +20,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/windows/StandinPath.h"
 
 namespace {
 
@@ -28,14 +29,9 @@ using testing_support::ReadFile;
 using testing_support::ReadJsonLines;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::ScopedEnvironmentVariable;
+using testing_support::StandinPath;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-fs::path StandinPath() {
-  wchar_t own[MAX_PATH];
-  GetModuleFileNameW(nullptr, own, MAX_PATH);
-  return fs::path(own).parent_path() / CORVANTA_STANDIN_RELATIVE_PATH;
-}
 
 TLaunchOptions SomeGame() {
   return {.GameIndex = 0, .SampleRateIndex = 1, .ResolutionIndex = 0, .SkipFrameIndex = 0};

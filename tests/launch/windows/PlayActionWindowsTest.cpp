@@ -16,6 +16,7 @@
 #include "settings/SettingsFile.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/windows/StandinPath.h"
 
 namespace {
 
@@ -24,14 +25,9 @@ using testing_support::ReadFile;
 using testing_support::ReadJsonLines;
 using testing_support::ScopedCurrentDirectory;
 using testing_support::ScopedEnvironmentVariable;
+using testing_support::StandinPath;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-fs::path StandinPath() {
-  wchar_t own[MAX_PATH];
-  GetModuleFileNameW(nullptr, own, MAX_PATH);
-  return fs::path(own).parent_path() / CORVANTA_STANDIN_RELATIVE_PATH;
-}
 
 // PASSSHTB (three trailing blanks) at 44100 Hz, 640 x 480, frame skip 5, joystick on; sound
 // card 7, the newer sound engine, RDTSC and scan lines on.

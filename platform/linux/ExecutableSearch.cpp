@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/AsciiCase.h"
 
@@ -80,7 +81,11 @@ std::vector<std::string> PathDirectories() {
 }
 
 std::vector<std::string> ExecutableSearchDirectories() {
-  std::vector<std::string> directories = ProgramFolders();
+  return ExecutableSearchDirectories(ProgramFolders());
+}
+
+std::vector<std::string> ExecutableSearchDirectories(std::vector<std::string> programFolders) {
+  std::vector<std::string> directories = std::move(programFolders);
   std::vector<std::string> path = PathDirectories();
   directories.insert(directories.end(), std::make_move_iterator(path.begin()),
                      std::make_move_iterator(path.end()));

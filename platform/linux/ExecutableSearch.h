@@ -14,6 +14,8 @@ namespace platform_linux {
 // is in the list already); an unset PATH adds nothing. A place that cannot be determined
 // (no /proc, a removed current directory) is left out.
 std::vector<std::string> ExecutableSearchDirectories();
+// The same, its first places (ProgramFolders) as the caller read them.
+std::vector<std::string> ExecutableSearchDirectories(std::vector<std::string> programFolders);
 
 // The two places of that search that belong to the launcher rather than the system: its own
 // executable's directory and the current directory, in that order. A Windows program of the

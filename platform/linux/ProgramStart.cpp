@@ -40,9 +40,11 @@ std::optional<TProgramStart> PlanProgramStart(std::vector<std::string> arguments
     return std::nullopt;
   }
   // The program's argv[0] is the name as written; the file run is the one the search found.
-  if (auto program = FindExecutable(arguments.front(), ExecutableSearchDirectories()))
+  // Both searches look in the same folders, read once.
+  const std::vector<std::string> folders = ProgramFolders();
+  if (auto program = FindExecutable(arguments.front(), ExecutableSearchDirectories(folders)))
     return TProgramStart{std::move(*program), std::move(arguments)};
-  if (auto windows = FindWindowsProgram(arguments.front(), ProgramFolders()))
+  if (auto windows = FindWindowsProgram(arguments.front(), folders))
     return PlanWindowsStart(*windows, std::move(arguments));
   Fail(ENOENT);
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/windows/GrowingBuffer.h"
 #include "platform/windows/SystemText.h"
 #include "platform/windows/WideText.h"
 
@@ -35,21 +36,6 @@ std::wstring Joined(std::wstring folder, std::wstring_view name) {
 bool IsFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Asks a function of the GetSystemDirectoryW kind, growing the buffer as it asks.
-template <typename Query>
-std::wstring Ask(Query query) {
-  std::wstring text(MAX_PATH, L'\0');
-  for (;;) {
-    const UINT length = query(text.data(), static_cast<UINT>(text.size()));
-    if (length == 0) return {};
-    if (length < text.size()) {
-      text.resize(length);
-      return text;
-    }
-    text.assign(length, L'\0');
-  }
 }
 
 std::wstring OwnFolder() {
@@ -96,11 +82,9 @@ std::wstring ProgramOfCommandLine(std::wstring_view commandLine) {
 std::vector<std::wstring> ProgramSearchFolders() {
   std::vector<std::wstring> candidates;
   candidates.push_back(OwnFolder());
-  candidates.push_back(Ask([](wchar_t* buffer, UINT size) {
-    return static_cast<UINT>(GetCurrentDirectoryW(size, buffer));
-  }));
-  candidates.push_back(Ask(GetSystemDirectoryW));
-  const std::wstring windows = Ask(GetWindowsDirectoryW);
+  candidates.push_back(CurrentDirectoryW());
+  candidates.push_back(AskWithGrowingBuffer(GetSystemDirectoryW));
+  const std::wstring windows = AskWithGrowingBuffer(GetWindowsDirectoryW);
   if (!windows.empty()) candidates.push_back(Joined(windows, L"System"));
   candidates.push_back(windows);
   const std::wstring path = PathVariable();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/windows/GrowingBuffer.h"
 #include "platform/windows/ProgramStart.h"
 #include "platform/windows/WideText.h"
 
@@ -59,16 +60,8 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
 }  // namespace
 
 DWORD GetCurrentDirectoryUtf8(DWORD nBufferLength, LPSTR lpBuffer) {
-  std::wstring wide(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
-    if (length == 0) return 0;
-    if (length < wide.size()) {
-      wide.resize(length);
-      break;
-    }
-    wide.assign(length, L'\0');  // too small: `length` is the size needed
-  }
+  const std::wstring wide = CurrentDirectoryW();
+  if (wide.empty()) return 0;
   const std::string utf8 = Narrow(wide);
   if (lpBuffer == nullptr || utf8.size() + 1 > nBufferLength)
     return static_cast<DWORD>(utf8.size() + 1);

@@ -10,12 +10,6 @@
 namespace forms::fltk {
 namespace {
 
-// The atoms of a ping, found before the queue is searched: the search's test may not call Xlib.
-struct TPingAtoms {
-  Atom Protocols;
-  Atom Ping;
-};
-
 // What the window attends to during a game: its drawing and its place on the screen, and pings.
 // Everything else, input and close requests above all, waits in the queue.
 Bool IsAttendedDuringGame(Display*, XEvent* event, XPointer atoms) {
@@ -28,11 +22,8 @@ Bool IsAttendedDuringGame(Display*, XEvent* event, XPointer atoms) {
     case UnmapNotify:
     case VisibilityNotify:
       return True;
-    case ClientMessage: {
-      const auto& ping = *reinterpret_cast<const TPingAtoms*>(atoms);
-      return event->xclient.message_type == ping.Protocols &&
-             static_cast<Atom>(event->xclient.data.l[0]) == ping.Ping;
-    }
+    case ClientMessage:
+      return IsPing(*event, *reinterpret_cast<const TPingAtoms*>(atoms)) ? True : False;
     default:
       return False;
   }
@@ -49,8 +40,8 @@ class TDisplayDuringGame final : public platform_linux::TWaitCompanion {
   int Descriptor() const override { return ConnectionNumber(fl_display); }
 
   void Attend() override {
-    TPingAtoms ping{XInternAtom(fl_display, "WM_PROTOCOLS", False),
-                    XInternAtom(fl_display, "_NET_WM_PING", False)};
+    // Found here, not in the search's test, which may not call Xlib.
+    TPingAtoms ping = PingAtoms();
     bool attended;
     do {
       attended = false;

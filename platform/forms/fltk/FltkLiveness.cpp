@@ -11,12 +11,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/forms/fltk/FltkX11.h"
+
 namespace forms::fltk {
 namespace {
-
-Atom AtomNamed(const char* name) {
-  return XInternAtom(fl_display, name, False);
-}
 
 int AnswerPingsInTheLoop(void* event, void*) {
   return AnswerIfPing(*static_cast<const XEvent*>(event)) ? 1 : 0;
@@ -24,11 +22,18 @@ int AnswerPingsInTheLoop(void* event, void*) {
 
 }  // namespace
 
+const TPingAtoms& PingAtoms() {
+  static const TPingAtoms atoms{AtomNamed("WM_PROTOCOLS"), AtomNamed("_NET_WM_PING")};
+  return atoms;
+}
+
+bool IsPing(const XEvent& event, const TPingAtoms& atoms) {
+  return event.type == ClientMessage && event.xclient.message_type == atoms.Protocols &&
+         static_cast<Atom>(event.xclient.data.l[0]) == atoms.Ping;
+}
+
 bool AnswerIfPing(const XEvent& event) {
-  // Every event of the loop comes here: most leave at the first test.
-  if (event.type != ClientMessage || event.xclient.message_type != AtomNamed("WM_PROTOCOLS") ||
-      static_cast<Atom>(event.xclient.data.l[0]) != AtomNamed("_NET_WM_PING"))
-    return false;
+  if (!IsPing(event, PingAtoms())) return false;
   // The answer is the same message, sent back to the root window.
   XEvent answer = event;
   const ::Window root = DefaultRootWindow(fl_display);
@@ -53,8 +58,8 @@ void TakePartInLivenessChecks(Fl_Window& window) {
     taken.assign(protocols, protocols + count);
     XFree(protocols);
   }
-  if (std::find(taken.begin(), taken.end(), AtomNamed("_NET_WM_PING")) == taken.end()) {
-    taken.push_back(AtomNamed("_NET_WM_PING"));
+  if (std::find(taken.begin(), taken.end(), PingAtoms().Ping) == taken.end()) {
+    taken.push_back(PingAtoms().Ping);
     XSetWMProtocols(fl_display, xid, taken.data(), static_cast<int>(taken.size()));
   }
   const long pid = static_cast<long>(getpid());

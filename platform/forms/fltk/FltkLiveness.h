@@ -15,6 +15,17 @@ namespace forms::fltk {
 // a game runs.
 void TakePartInLivenessChecks(Fl_Window& window);
 
+// The atoms that make a message a ping, looked up once for the display.
+struct TPingAtoms {
+  Atom Protocols;
+  Atom Ping;
+};
+const TPingAtoms& PingAtoms();
+
+// Whether `event` is a ping. It calls no Xlib, so that a search of the event queue may ask it
+// (its test runs with the display locked).
+bool IsPing(const XEvent& event, const TPingAtoms& atoms);
+
 // Answers `event` if it is a ping; false for any other event.
 bool AnswerIfPing(const XEvent& event);
 

@@ -8,11 +8,12 @@
 #include <unordered_set>
 
 namespace forms::fltk {
-namespace {
 
 Atom AtomNamed(const char* name) {
   return XInternAtom(fl_display, name, False);
 }
+
+namespace {
 
 // A name in UTF-8 under its current property and its older one, which some tools still read.
 void SetUtf8Names(Fl_Window& window, Atom current, Atom older, const std::string& name) {

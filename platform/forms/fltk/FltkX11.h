@@ -1,5 +1,7 @@
 #pragma once
 
+#include <X11/Xlib.h>
+
 #include <functional>
 #include <string>
 
@@ -7,6 +9,9 @@ class Fl_Window;
 
 // The few X11 properties FLTK 1.3 has no call for. Each takes a window that is shown.
 namespace forms::fltk {
+
+// The display's atom of that name, made where the server has none yet.
+Atom AtomNamed(const char* name);
 
 // Shows the window as a dialog (_NET_WM_WINDOW_TYPE_DIALOG), which window managers offer no full
 // screen and no maximising; `describe` sets the window's other properties. A window manager

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/FileDescriptor.h"
+#include "platform/linux/ProcFile.h"
 
 namespace platform_linux {
 
@@ -19,22 +19,6 @@ bool IsMountRoot(int file) {
     return false;
   return (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
          (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-}
-
-// The mount table of this process's view, whole; empty where there is none to read.
-std::string MountTable() {
-  const TFileDescriptor table(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-  std::string text;
-  if (!table.IsOpen()) return text;
-  char buffer[16384];
-  // Far beyond any real table: a bound, not a limit anyone meets.
-  constexpr std::size_t Longest = 16 * 1024 * 1024;
-  for (;;) {
-    const ssize_t count = ::read(table.Get(), buffer, sizeof buffer);
-    if (count <= 0 || text.size() > Longest) break;
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-  return text;
 }
 
 // The n-th field (from 0) of a line of fields separated by single spaces.
@@ -68,7 +52,7 @@ std::string Unescaped(std::string_view field) {
 // Whether a bind mount shows this file somewhere: a mount of the file's device whose root is not
 // the file system's own, at a place that leads to the very file.
 bool IsBindMountSource(const struct stat& status) {
-  const std::string table = MountTable();
+  const std::string table = ReadProcFile("/proc/self/mountinfo");
   const std::string device =
       std::to_string(major(status.st_dev)) + ":" + std::to_string(minor(status.st_dev));
   std::string_view rest(table);

@@ -1,12 +1,12 @@
 #include "platform/linux/StickyFolder.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
-#include "platform/linux/FileDescriptor.h"
+#include "platform/linux/ProcFile.h"
 
 namespace platform_linux {
 
@@ -19,11 +19,9 @@ constexpr uid_t OverflowUid = 65534;
 // ranges of this user namespace's map ("inside outside count" lines). Without the map (no
 // /proc) only the overflow id is taken for an unmapped one.
 bool HasMapping(uid_t uid) {
-  const TFileDescriptor map(::open("/proc/self/uid_map", O_RDONLY | O_CLOEXEC));
-  char text[4096];
-  const ssize_t count = map.IsOpen() ? ::read(map.Get(), text, sizeof text) : -1;
-  if (count <= 0) return uid != OverflowUid;
-  std::string_view rest(text, static_cast<std::size_t>(count));
+  const std::string map = ReadProcFile("/proc/self/uid_map");
+  if (map.empty()) return uid != OverflowUid;
+  std::string_view rest(map);
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);

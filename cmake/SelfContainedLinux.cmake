@@ -1,24 +1,7 @@
-# The Linux programs of the release build need nothing beyond what every X11 desktop has: FLTK is
-# linked from its static archive, with the X libraries it draws through taken from the system, and
-# the C++ runtime is linked in. The program then needs libX11, Xft, fontconfig, Xrender, Xext,
-# Xfixes, Xcursor, Xinerama and the C library, whatever the machine's FLTK and GCC (or none).
-# tests/dist checks the program for exactly that.
-find_library(FLTK_STATIC_ARCHIVE libfltk.a REQUIRED)
-find_package(X11 REQUIRED)
-find_package(Fontconfig REQUIRED)
-find_package(Threads REQUIRED)
-foreach(component Xft Xinerama Xfixes Xcursor Xext Xrender)
-  if(NOT TARGET X11::${component})
-    message(FATAL_ERROR "the static FLTK needs lib${component}, which is not installed")
-  endif()
-endforeach()
-
-add_library(corvanta_fltk_static STATIC IMPORTED)
-set_target_properties(corvanta_fltk_static PROPERTIES
-  IMPORTED_LOCATION ${FLTK_STATIC_ARCHIVE}
-  INTERFACE_LINK_LIBRARIES "X11::Xft;X11::Xinerama;X11::Xfixes;X11::Xcursor;X11::Xext;X11::Xrender;X11::X11;Fontconfig::Fontconfig;Threads::Threads;m")
-# The FLTK backend links FLTK_LIBRARY, which its own search leaves alone once it is set.
-set(FLTK_LIBRARY corvanta_fltk_static)
+# The Linux programs of the release build need nothing beyond what every GTK 3 desktop has: GTK 3
+# and the libraries it brings (GLib, Pango, cairo, GDK-Pixbuf, ATK, libX11) are the system's, and
+# the C++ runtime is linked in, whatever the machine's GCC (or none). tests/dist checks the
+# program for exactly that.
 
 # The oldest C library the programs run on, from the symbol versions they ask for: 2.34 for the
 # start of every program and the thread functions that moved into libc; 2.35 for GCC's unwinder,

@@ -60,6 +60,7 @@ void WaitWithCompanion(pid_t pid) {
     else if ((watched[1].revents & POLLIN) != 0)
       attending->Attend();
   }
+  attending->WaitEnds();
   errno = savedErrno;
 }
 

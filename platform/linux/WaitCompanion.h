@@ -15,6 +15,8 @@ class TWaitCompanion {
   virtual int Descriptor() const = 0;
   // Attends to what has come, without blocking.
   virtual void Attend() = 0;
+  // Once, as a wait that began ends.
+  virtual void WaitEnds() = 0;
 };
 
 // Makes `companion` (nullptr: none) the one that the calling thread's waits attend to. Waits on

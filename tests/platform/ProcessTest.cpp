@@ -491,9 +491,10 @@ class TPipeCompanion : public platform_linux::TWaitCompanion {
     while (::read(ends_[0], buffer, sizeof buffer) > 0) ++Messages;
     ++Attendances;
   }
+  void WaitEnds() override { ++Ends; }
   void Send() const { EXPECT_EQ(::write(ends_[1], "x", 1), 1); }
 
-  std::atomic<int> Begins{0}, Attendances{0}, Messages{0};
+  std::atomic<int> Begins{0}, Attendances{0}, Messages{0}, Ends{0};
 
  private:
   int ends_[2];
@@ -530,6 +531,7 @@ TEST_F(ProcessTest, AWaitAttendsToItsThreadsCompanionWhenSomethingComes) {
   EXPECT_EQ(result, WAIT_OBJECT_0);
   EXPECT_TRUE(ReadReport(report).RanToItsEnd);
   EXPECT_EQ(companion.Begins, 1);
+  EXPECT_EQ(companion.Ends, 1);
   EXPECT_EQ(companion.Messages, 3);
   // The first attendance, then one for each message (at most one more, should two arrive at once).
   EXPECT_GE(companion.Attendances, 3);
@@ -548,4 +550,5 @@ TEST_F(ProcessTest, AWaitOnAnotherThreadLeavesTheCompanionAlone) {
   std::thread([&] { WaitAndClose(info); }).join();
   EXPECT_EQ(companion.Begins, 0);
   EXPECT_EQ(companion.Attendances, 0);
+  EXPECT_EQ(companion.Ends, 0);
 }

@@ -162,14 +162,15 @@ wait_lines() {
 }
 
 # wait_idle PID [SECONDS]: waits until the program is back in its message loop, blocked in
-# select() for the next event. Not while it waits for a child (poll, wait4), nor while it drops the
-# input that came during a run (a round trip to the server, in poll()): a click sent before that
-# is dropped. The system call is read by this shell itself, the program's parent.
+# ppoll() for the next event (GLib's loop waits there). Not while it waits for a child (poll,
+# wait4), nor while it drops the input that came during a run (a round trip to the server, in
+# poll()): a click sent before that is dropped. The system call is read by this shell itself, the
+# program's parent.
 wait_idle() {
   local pid=$1 limit=${2:-60} i nr waits
   case $(uname -m) in
-    x86_64) waits='^(23|270)$' ;;  # select, pselect6
-    aarch64) waits='^72$' ;;       # pselect6
+    x86_64) waits='^271$' ;;   # ppoll
+    aarch64) waits='^73$' ;;   # ppoll
     *) fail "wait_idle: the system call numbers of $(uname -m) are not known here" ;;
   esac
   for ((i = 0; i < limit * 20; i++)); do

@@ -1,5 +1,6 @@
 #include "platform/forms/gtk/GtkStyle.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gdk/gdkx.h>
 
 #include <string>
@@ -27,7 +28,39 @@ std::string CssString(std::string_view text) {
 std::string FontFamilies(const TFont& font) {
   std::string families = CssString(font.Name);
   for (std::string_view standIn : FontStandIns(font)) families += ", " + CssString(standIn);
-  return families + ", sans-serif";
+  // Past these, fontconfig finds a face for whatever characters they lack.
+  return families;
+}
+
+// Where none of the named faces is installed, fontconfig is to look first among the faces that
+// cover the font's character set: a Japanese window is drawn in any Japanese face there is, not
+// in the system's Latin face with another one filling in the kana.
+void PreferFacesOfCharset(const TFont& font) {
+  if (font.Charset != TFontCharset::ShiftJis) return;
+  std::string rules =
+      "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
+      "<fontconfig>";
+  const auto rule = [&](std::string_view family) {
+    std::string escaped;
+    for (const char c : family) {
+      if (c == '<')
+        escaped += "&lt;";
+      else if (c == '>')
+        escaped += "&gt;";
+      else if (c == '&')
+        escaped += "&amp;";
+      else
+        escaped += c;
+    }
+    rules += "<match target=\"pattern\"><test qual=\"first\" name=\"family\"><string>" + escaped +
+             "</string></test><edit name=\"lang\" mode=\"assign\"><string>ja</string></edit>"
+             "</match>";
+  };
+  rule(font.Name);
+  for (std::string_view standIn : FontStandIns(font)) rule(standIn);
+  rules += "</fontconfig>";
+  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
+                                 reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
 }
 
 std::string Px(int layoutPixels) {
@@ -59,6 +92,7 @@ int ListRowHeight(const TFont& font) {
 void UseFormStyle(const TFont& font) {
   static GtkCssProvider* provider = nullptr;
   if (provider != nullptr) return;
+  PreferFacesOfCharset(font);
   provider = gtk_css_provider_new();
   const std::string form = std::string(".") + FormStyleClass;
   const std::string text = Px(font.PixelHeight());
@@ -66,12 +100,13 @@ void UseFormStyle(const TFont& font) {
   // eight buttons no more than that.
   const std::string indicator = Px(font.PixelHeight() - 2);
   const std::string css =
-      form + ", " + form + " * { font-family: " + FontFamilies(font) + "; font-size: " + text +
-      "; }\n" + form + " button { padding: 0 " + Px(2) + "; min-height: 0; min-width: 0; }\n" +
-      form + " checkbutton, " + form + " radiobutton { padding: 0; min-height: 0; }\n" + form +
-      " check, " + form + " radio { min-width: " + indicator + "; min-height: " + indicator +
-      "; margin: 0 " + Px(3) + " 0 0; padding: 0; }\n" + form + " frame > label { margin: 0 " +
-      Px(2) + "; padding: 0; }\n" +
+      // The hints are the form's texts too.
+      form + ", " + form + " *, tooltip, tooltip * { font-family: " + FontFamilies(font) +
+      "; font-size: " + text + "; }\n" + form + " button { padding: 0 " + Px(2) +
+      "; min-height: 0; min-width: 0; }\n" + form + " checkbutton, " + form +
+      " radiobutton { padding: 0; min-height: 0; }\n" + form + " check, " + form +
+      " radio { min-width: " + indicator + "; min-height: " + indicator + "; margin: 0 " + Px(3) +
+      " 0 0; padding: 0; }\n" + form + " frame > label { margin: 0 " + Px(2) + "; padding: 0; }\n" +
       // A row is exactly as high as its cell: no separator, and no room kept for an expander.
       form + " treeview { -GtkTreeView-vertical-separator: 0; " +
       "-GtkTreeView-horizontal-separator: 0; -GtkTreeView-expander-size: 0; }\n" + form +

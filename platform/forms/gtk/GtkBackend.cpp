@@ -26,10 +26,11 @@ bool discardingInput = false;
 // Close requests made during a game, acted on once it has ended.
 std::vector<GdkEvent*> keptCloseRequests;
 
-// Everything the user does with the pointer, the keyboard or a pen: what a game's wait swallows.
+// Everything the user does with the pointer's buttons, the keyboard or a pen: what a game's wait
+// swallows. The pointer's moves and crossings go to GTK's grab (GtkGameWait.cpp), which keeps
+// them from the controls.
 bool IsInput(GdkEventType type) {
   switch (type) {
-    case GDK_MOTION_NOTIFY:
     case GDK_BUTTON_PRESS:
     case GDK_2BUTTON_PRESS:
     case GDK_3BUTTON_PRESS:

@@ -62,15 +62,33 @@ class TButtonPeer final : public TGtkPeer {
  public:
   explicit TButtonPeer(TButton& button)
       : TGtkPeer(button, gtk_button_new_with_label(button.Caption().c_str())), button_(button) {
-    g_signal_connect(Widget(), "clicked", G_CALLBACK(+[](GtkButton*, TButtonPeer* peer) {
-                       DeliverUserEvent([peer] { peer->button_.UserClick(); });
-                     }),
-                     this);
+    g_signal_connect(Widget(), "clicked", G_CALLBACK(Clicked), this);
     Describe(Widget());
   }
 
+  ~TButtonPeer() override {
+    if (pendingClick_ != 0) g_source_remove(pendingClick_);
+  }
+
  private:
+  // GTK reports a click as it handles the release that made it, with the display still holding
+  // the pointer for the button (until the release has been handled). The click is acted on just
+  // after, in its turn among the events: a game waited for meanwhile does not keep the pointer.
+  static void Clicked(GtkButton*, TButtonPeer* peer) {
+    if (peer->pendingClick_ != 0) return;
+    peer->pendingClick_ = g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        +[](gpointer data) -> gboolean {
+          auto* peer = static_cast<TButtonPeer*>(data);
+          peer->pendingClick_ = 0;
+          DeliverUserEvent([peer] { peer->button_.UserClick(); });
+          return G_SOURCE_REMOVE;
+        },
+        peer, nullptr);
+  }
+
   TButton& button_;
+  guint pendingClick_ = 0;
 };
 
 class TCheckBoxPeer final : public TGtkPeer {

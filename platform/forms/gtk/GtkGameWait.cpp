@@ -38,6 +38,11 @@ class TLoopDuringGame final : public platform_linux::TWaitCompanion {
 
   void WaitBegins() override {
     inGame = true;
+    // GTK's grab, on a widget that is never shown: GTK takes the pointer from every control as it
+    // would for a modal window (none stays lit under it), and gives it back afterwards. The
+    // backend's filter swallows the input itself.
+    if (grab_ == nullptr) grab_ = g_object_ref_sink(gtk_invisible_new());
+    gtk_grab_add(GTK_WIDGET(grab_));
     // A hint shown as Play was pressed would stand over the window for the whole game.
     HoldBackHints(true);
     context_ = g_main_context_default();
@@ -60,6 +65,7 @@ class TLoopDuringGame final : public platform_linux::TWaitCompanion {
   void WaitEnds() override {
     if (acquired_) g_main_context_release(context_);
     acquired_ = false;
+    gtk_grab_remove(GTK_WIDGET(grab_));
     HoldBackHints(false);
     inGame = false;
   }
@@ -107,6 +113,7 @@ class TLoopDuringGame final : public platform_linux::TWaitCompanion {
 
   int epoll_;
   int timer_;
+  gpointer grab_ = nullptr;
   GMainContext* context_ = nullptr;
   bool acquired_ = false;
   gint maxPriority_ = 0;

@@ -19,16 +19,25 @@ bool dismissed = false;
 TForm* hintForm = nullptr;
 GtkWidget* hintWindow = nullptr;
 
-// Keeps the tooltip window wholly on its monitor. GTK places it for the size it had when placed;
-// a hint of another length, put in as the last one went, may then stand past the edge.
-gboolean KeepOnScreen(GtkWidget* window, GdkEventConfigure* place, gpointer) {
-  GdkMonitor* monitor =
-      gdk_display_get_monitor_at_window(gtk_widget_get_display(window), place->window);
-  if (monitor == nullptr) return FALSE;
+// Places the tooltip window as the desktop's hints stand: below the pointer's cursor (above it
+// where there is no room below), never under the pointer itself, and wholly on its monitor. GTK
+// places it for the size it had when placed, and by the pointer only roughly: a hint under the
+// pointer would take the pointer from the window it describes.
+gboolean PlaceByPointer(GtkWidget* window, GdkEventConfigure* place, gpointer) {
+  GdkDisplay* display = gtk_widget_get_display(window);
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, place->window);
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+  if (monitor == nullptr || pointer == nullptr) return FALSE;
   GdkRectangle screen;
   gdk_monitor_get_geometry(monitor, &screen);
+  int pointerX = 0, pointerY = 0;
+  gdk_device_get_position(pointer, nullptr, &pointerX, &pointerY);
+  const int cursor = static_cast<int>(gdk_display_get_default_cursor_size(display));
+  int y = pointerY + cursor;
+  if (y + place->height > screen.y + screen.height) y = pointerY - place->height - 1;
   const int x = std::max(screen.x, std::min(place->x, screen.x + screen.width - place->width));
-  const int y = std::max(screen.y, std::min(place->y, screen.y + screen.height - place->height));
+  y = std::max(screen.y, std::min(y, screen.y + screen.height - place->height));
   if (x != place->x || y != place->y) gtk_window_move(GTK_WINDOW(window), x, y);
   return FALSE;
 }
@@ -45,7 +54,7 @@ GtkWidget* TooltipWindow() {
   static GtkWidget* watched = nullptr;
   if (found != nullptr && found != watched) {
     watched = found;
-    g_signal_connect(found, "configure-event", G_CALLBACK(KeepOnScreen), nullptr);
+    g_signal_connect(found, "configure-event", G_CALLBACK(PlaceByPointer), nullptr);
   }
   return found;
 }
@@ -112,7 +121,18 @@ void DismissHint() {
 
 void HoldBackHints(bool holdBack) {
   heldBack = holdBack;
-  if (holdBack) gtk_tooltip_trigger_tooltip_query(gdk_display_get_default());
+  if (holdBack) {
+    gtk_tooltip_trigger_tooltip_query(gdk_display_get_default());
+    return;
+  }
+  // The window takes the pointer's motions as hints, one at a time, each asked for by GTK as it
+  // handles the last; the one that came during the game went unasked. Reading where the pointer
+  // is asks for the next, so the hints follow the pointer again.
+  GdkWindow* window = hintWindow != nullptr ? gtk_widget_get_window(hintWindow) : nullptr;
+  GdkSeat* seat =
+      window != nullptr ? gdk_display_get_default_seat(gdk_window_get_display(window)) : nullptr;
+  if (seat != nullptr && gdk_seat_get_pointer(seat) != nullptr)
+    gdk_window_get_device_position(window, gdk_seat_get_pointer(seat), nullptr, nullptr, nullptr);
 }
 
 }  // namespace forms::gtk

@@ -14,7 +14,7 @@ class TListBox;
 class TRadioGroup;
 
 // What a backend provides. Exactly one backend is linked into a program: forms_headless (no
-// peers; the unit tests), forms_fltk (X11 through FLTK 1.3) or forms_win32 (the native Windows
+// peers; the unit tests), forms_gtk (GTK 3, on X11 or Wayland) or forms_win32 (the native Windows
 // controls). Nothing above this header knows which.
 namespace forms::backend {
 

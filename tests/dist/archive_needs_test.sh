@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program in the Linux archive needs only what every X11 desktop has: the libraries it names
-# are on the list below (libc's own among them), and it asks for no symbol version newer than the
+# The program in the Linux archive needs only what every GTK 3 desktop has: the libraries it names
+# are on the list below (GTK 3 and the libraries it brings; libc's own among them), and it asks for no symbol version newer than the
 # oldest C library README.md and the archive's README.txt promise, nor for any of the C++ runtime
 # or GCC's support library, which are linked in.
 set -euo pipefail
@@ -17,16 +17,19 @@ tar -xzf "$ARCHIVE" -C "$scratch"
 program=$scratch/corvanta-menu
 [[ -f "$program" ]] || fail "no corvanta-menu in $ARCHIVE"
 
-allowed='libX11\.so\.6|libXft\.so\.2|libfontconfig\.so\.1|libfreetype\.so\.6|libXrender\.so\.1'
-allowed+='|libXext\.so\.6|libXfixes\.so\.3|libXcursor\.so\.1|libXinerama\.so\.1'
+# GTK 3 (libgtk-3-0) and what its package depends on: GDK, ATK, cairo, GDK-Pixbuf, GLib's
+# libraries, Pango, libX11 and fontconfig.
+allowed='libgtk-3\.so\.0|libgdk-3\.so\.0|libatk-1\.0\.so\.0|libcairo\.so\.2'
+allowed+='|libgdk_pixbuf-2\.0\.so\.0|libgobject-2\.0\.so\.0|libglib-2\.0\.so\.0|libgio-2\.0\.so\.0'
+allowed+='|libpango-1\.0\.so\.0|libpangocairo-1\.0\.so\.0|libX11\.so\.6|libfontconfig\.so\.1'
 allowed+='|libc\.so\.6|libm\.so\.6|ld-linux[-a-z0-9_]*\.so\.[0-9]+'
 
 needed=$(readelf --dynamic --wide "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 [[ -n "$needed" ]] || fail "readelf found no needed library in $program"
 echo "needed libraries: $(paste -sd ' ' <<<"$needed")"
 outside=$(grep -Evx "$allowed" <<<"$needed" || true)
-[[ -z "$outside" ]] || fail "libraries outside what every X11 desktop has: $(paste -sd ' ' <<<"$outside")"
-echo "ok: every needed library is one of every X11 desktop's"
+[[ -z "$outside" ]] || fail "libraries outside what every GTK 3 desktop has: $(paste -sd ' ' <<<"$outside")"
+echo "ok: every needed library is one of every GTK 3 desktop's"
 
 # The versions the program asks for, from its version-needs section (.gnu.version_r).
 versions=$(readelf --version-info --wide "$program" | sed -n 's/^ *0x[0-9a-f]*: *Name: *\([^ ]*\) .*/\1/p' |

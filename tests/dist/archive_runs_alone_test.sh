@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Linux archive as a user unpacks it, on a machine without FLTK and without the C++ runtime:
-# unpacked into a fresh folder beside the stand-in emulator, its program starts in a private
-# mount namespace in which every shared library of FLTK, of the C++ runtime and of GCC's support
-# library is an empty file, shows its window and plays.
+# The Linux archive as a user unpacks it, on a machine without the C++ runtime: unpacked into a
+# fresh folder beside the stand-in emulator, its program starts in a private mount namespace in
+# which every shared library of the C++ runtime and of GCC's support library is an empty file,
+# shows its window (GTK 3, the system's) and plays.
 source "$(dirname "$0")/../gui/lib.sh"
 : "${ARCHIVE:?}" "${STANDIN:?}"
 
@@ -16,10 +16,9 @@ expect_eq "$(ls "$folder" | paste -sd ' ')" \
 
 # Every file the dynamic loader would take these libraries from (its cache names each by its
 # links; the files behind them are what counts).
-mapfile -t hidden < <("$(command -v ldconfig || echo /sbin/ldconfig)" -p | awk '$1 ~ /^lib(fltk[a-z_]*|stdc\+\+|gcc_s)\.so/ { print $NF }' |
+mapfile -t hidden < <("$(command -v ldconfig || echo /sbin/ldconfig)" -p | awk '$1 ~ /^lib(stdc\+\+|gcc_s)\.so/ { print $NF }' |
   xargs -r realpath -e | sort -u)
-[[ ${#hidden[@]} -gt 0 ]] || fail "the loader's cache names no FLTK nor C++ runtime to hide"
-grep -q 'libfltk\.so' <<<"${hidden[*]}" || fail "no FLTK library to hide among: ${hidden[*]}"
+[[ ${#hidden[@]} -gt 0 ]] || fail "the loader's cache names no C++ runtime to hide"
 grep -q 'libstdc++\.so' <<<"${hidden[*]}" || fail "no C++ runtime to hide among: ${hidden[*]}"
 empty=$GUI_TMP/empty
 : >"$empty"
@@ -48,8 +47,8 @@ wait_idle "$PROGRAM_PID"
 echo "ok: the window shows with ${#hidden[@]} libraries hidden: ${hidden[*]}"
 expect_eq "$(readlink "/proc/$PROGRAM_PID/exe")" "$(realpath "$folder/corvanta-menu")" \
   "the window is the archive's program"
-mapped=$(grep -oE '/[^ ]*lib(fltk|stdc\+\+|gcc_s)[^ ]*' "/proc/$PROGRAM_PID/maps" | sort -u || true)
-expect_eq "$mapped" "" "FLTK and C++ runtime files in the program's memory"
+mapped=$(grep -oE '/[^ ]*lib(stdc\+\+|gcc_s)[^ ]*' "/proc/$PROGRAM_PID/maps" | sort -u || true)
+expect_eq "$mapped" "" "C++ runtime files in the program's memory"
 
 # Play!! (the default choices: the first game, 22050 Hz, 320 x 240).
 xdotool mousemove --sync $((wx + 128 + 289 / 2)) $((wy + 248 + 33 / 2)) click 1

@@ -140,6 +140,7 @@ void Initialize() {
 }
 
 void ShowErrorBox(const std::string& caption, const std::string& text, const TFont&) {
+  gtk::NameApplication();
   gtk::ShowGtkErrorBox(caption, text);
 }
 

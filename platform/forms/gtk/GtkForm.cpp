@@ -67,6 +67,7 @@ class TFormWindowPeer final : public TFormPeer {
   void Focus() override {}
 
   void Show() override {
+    NameApplication();
     GtkWidget* window = GTK_WIDGET(Window());
     gtk_widget_realize(window);
     GdkWindow* native = gtk_widget_get_window(window);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/forms/FontStandIns.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/gtk/X11Resources.h"
 
 namespace forms::gtk {
@@ -83,6 +84,13 @@ void ReadDisplayScale() {
   gint dpi = -1;
   g_object_get(gtk_settings_get_default(), "gtk-xft-dpi", &dpi, nullptr);
   displayScale = ScaleFromDpiText(dpi > 0 ? std::to_string(dpi / 1024) : std::string());
+}
+
+void NameApplication() {
+  static bool named = false;
+  if (named || Application->Title().empty()) return;
+  named = true;
+  g_set_application_name(Application->Title().c_str());
 }
 
 int ListRowHeight(const TFont& font) {

@@ -22,6 +22,10 @@ inline constexpr const char* FormStyleClass = "corvanta-form";
 // per font; colours stay the theme's, light or dark.
 void UseFormStyle(const TFont& font);
 
+// Gives the application its name for its users (Application->Title, once set): a screen reader
+// and the desktop call it so. Once, before its first window shows.
+void NameApplication();
+
 // The height of a list row, in pixels: the layout's line of text, scaled.
 int ListRowHeight(const TFont& font);
 

@@ -33,7 +33,7 @@ screenshot: deps-screenshot
 	cmake --build --preset run
 	@scripts/run-demo --screenshot build-run/demo/screenshot.png
 
-# The suites run on the build that is shipped (release: optimised, warnings as errors, FLTK and
+# The suites run on the build that is shipped (release: optimised, warnings as errors, and
 # the C++ runtime linked in), whose tests also unpack and start the Linux archive; and on the
 # sanitizers' debug build (-O0), which finds what an optimised build hides. `make test-default`
 # runs them on the plain debug build.

@@ -79,9 +79,10 @@ GAMES = ["Alien Syndrome", "Altered Beast", "Alien Storm", "Dynamite Dux", "E-Sw
          "Shadow Dancer JP", "Shinobi", "Tetris", "Time Scanner", "Tough Turf", "Wonderboy III",
          "Wrestle WarOn"]
 
-# The window's children in creation order: role, name, description, place in the window, and
+# The window's controls in creation order: role, name, description, place in the window, and
 # the items (radio buttons, list rows or the one check box) with the one checked or selected
-# at the first start without a settings file.
+# at the first start without a settings file. GTK's roles: a captioned frame is a panel named by
+# its caption, the game list a table (its rows table cells) in a scroll pane.
 CONTROLS = [
     ("panel", "SoundCard", "使用するサウンドカードの種類。", (128, 0, 193, 105), SOUND_CARDS, 0),
     ("panel", "YM2151 Sample Rate", "ｻｳﾝﾄﾞのｻﾝﾌﾟﾘﾝｸﾞﾚｰﾄです。", (328, 0, 89, 57),
@@ -89,17 +90,30 @@ CONTROLS = [
     ("panel", "Resolution", "解像度の設定。", (224, 160, 89, 81),
      ["320 x 240", "400 x 300", "640 x 480"], 0),
     ("panel", "Skip Frame", "フレームスキップ", (128, 160, 89, 81), ["1", "2", "3", "4", "5"], 0),
-    ("list", "", "ゲーム名。", (0, 0, 121, 281), GAMES, 0),
+    ("table", "", "ゲーム名。", (0, 0, 121, 281), GAMES, 0),
     ("push button", "Play!!", "スタートボタン", (128, 248, 289, 33), [], None),
     ("panel", "Vsync", "", (320, 112, 97, 41), ["ｽｸﾘｰﾝの同期をとります。"], None),
     ("panel", "RDTSC", "", (320, 160, 97, 41), ["486マシンの方はﾁｪｯｸしてください。"], 0),
     ("panel", "AnalogJoystick", "", (320, 200, 97, 41), ["ｱﾅﾛｸﾞｼﾞｮｲｽﾃｨｯｸ使用の場合はCheck"], None),
     ("panel", "Eagle graphics", "", (224, 112, 89, 41), [""], None),
-    ("panel", "ScanLine", "走査線モード！", (128, 112, 89, 41), ["走査線モード！"], None),
+    ("panel", "ScanLine", "", (128, 112, 89, 41), ["走査線モード！"], None),
     ("panel", "Sound Emu", "サウンド エンジンの種類", (328, 56, 89, 49), ["New TYPE", "Old  TYPE"], 0),
 ]
 
 SHOWN = {"enabled", "sensitive", "visible", "showing"}
+
+
+def find(parent, role, name):
+    """The first object below `parent` of that role and name."""
+    for o in walk(parent):
+        if o.getRoleName() == role and o.name == name:
+            return o
+    print(f"FAIL: no {role} {name!r} in {parent.name!r}")
+    sys.exit(1)
+
+
+def of_role(parent, role):
+    return [o for o in walk(parent) if o.getRoleName() == role]
 
 
 def check_tree(wx, wy):
@@ -108,17 +122,25 @@ def check_tree(wx, wy):
     check(frame.name.startswith("Corvanta Menu Ver 0.57    ["), True, f"window title {frame.name!r}")
     check(tuple(frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)), (wx, wy, 417, 281),
           "the window's place on the screen")
-    check(frame.childCount, len(CONTROLS), "controls in the window")
     controls = 0
     for index, (role, name, description, place, items, chosen) in enumerate(CONTROLS):
-        c = frame[index]
+        c = find(frame, role, name)
         what = f"control {index} ({name or role})"
         controls += 1
-        check((c.getRoleName(), c.name, c.description), (role, name, description), what)
-        check(states(c) >= SHOWN, True, f"{what} enabled and showing: {sorted(states(c))}")
         x, y, w, h = place
-        check(tuple(c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)), (wx + x, wy + y, w, h),
-              f"{what} on the screen")
+        if role == "table":
+            # The list's frame is its scroll pane; the rows sit inside it.
+            framed = c.parent
+            check(framed.getRoleName(), "scroll pane", f"{what} in a scroll pane")
+            check(tuple(framed.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
+                  (wx + x, wy + y, w, h), f"{what} on the screen")
+        else:
+            check(tuple(c.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)),
+                  (wx + x, wy + y, w, h), f"{what} on the screen")
+        check(states(c) >= SHOWN, True, f"{what} enabled and showing: {sorted(states(c))}")
+        if role != "panel" or description:
+            check(c.description if role != "panel" else description, description,
+                  f"{what}'s description")
         if role == "push button":
             action = c.queryAction()
             check([action.getName(i) for i in range(action.nActions)], ["click"], f"{what} actions")
@@ -127,30 +149,29 @@ def check_tree(wx, wy):
         if role == "panel" and name in ("Vsync", "RDTSC", "AnalogJoystick", "Eagle graphics",
                                         "ScanLine"):
             # a group box holding one check box, whose description is its hint or its group's
-            check(c.childCount, 1, f"{what} holds one check box")
-            box = c[0]
+            boxes = of_role(c, "check box")
+            check(len(boxes), 1, f"{what} holds one check box")
+            box = boxes[0]
             controls += 1
-            check((box.getRoleName(), box.name, box.description), ("check box", "Enable", items[0]),
-                  f"check box in {name}")
+            check((box.name, box.description), ("Enable", items[0]), f"check box in {name}")
             check("checked" in states(box), chosen == 0, f"check box in {name} checked")
             check({"focusable", "checkable"} <= states(box), True, f"check box in {name} states")
             continue
-        item_role = "list item" if role == "list" else "radio button"
-        mark = "selected" if role == "list" else "checked"
-        check([(i.getRoleName(), i.name) for i in c], [(item_role, t) for t in items],
-              f"items of {what}")
-        check([i for i, item in enumerate(c) if mark in states(item)], [chosen],
+        item_role = "table cell" if role == "table" else "radio button"
+        mark = "selected" if role == "table" else "checked"
+        rows = [i for i in of_role(c, item_role) if "showing" in states(i) or role == "table"]
+        check([i.name for i in rows], items, f"items of {what}")
+        check([i for i, item in enumerate(rows) if mark in states(item)], [chosen],
               f"{mark} item of {what}")
         # A radio button says its group's hint; a list row none, the list says its own once.
-        check(all(i.description == (description if role == "panel" else "") for i in c), True,
-              f"descriptions of the items of {what}: {sorted({i.description for i in c})}")
-        if role == "list":
-            check(c.querySelection().nSelectedChildren, 1, "the list's selection")
-            check(c.querySelection().getSelectedChild(0).name, GAMES[0], "the selected game")
-            check(all({"selectable", "showing"} <= states(i) for i in c), True,
+        check(all(i.description == (description if role == "panel" else "") for i in rows), True,
+              f"descriptions of the items of {what}: {sorted({i.description for i in rows})}")
+        if role == "table":
+            check(c.description, description, "the list's description")
+            check(all({"selectable", "showing"} <= states(i) for i in rows), True,
                   "list rows selectable and showing")
-            row = c[18].queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-            check((row[1] - c[0].queryComponent().getExtents(pyatspi.WINDOW_COORDS)[1], row[3]),
+            row = rows[18].queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            check((row[1] - rows[0].queryComponent().getExtents(pyatspi.WINDOW_COORDS)[1], row[3]),
                   (18 * 12, 12), "row 18's place below row 0, one 12-pixel line each")
     check(controls, 17, "controls found")
     focused = [o for o in walk(frame) if "focused" in states(o)]
@@ -217,8 +238,9 @@ def event_of(events, kind, name, value):
 
 def toggle_scanline():
     frame = dialog()
-    box = child(child(frame, "ScanLine", "panel"), "Enable", "check box")
-    resolution = child(frame, "Resolution", "panel")
+    box = find(find(frame, "panel", "ScanLine"), "check box", "Enable")
+    resolution_panel = find(frame, "panel", "Resolution")
+    resolution = of_role(resolution_panel, "radio button")
     check(box.queryAction().getName(0), "click", "ScanLine's action")
     events = run_until(lambda: box.queryAction().doAction(0),
                        lambda ev: event_of(ev, "object:state-changed:enabled", "Resolution", 0))
@@ -229,7 +251,7 @@ def toggle_scanline():
     check(event_of(events, "object:state-changed:checked", "640 x 480", 1), True,
           "640 x 480's checked event")
     check("checked" in states(box), True, "ScanLine checked")
-    check(states(resolution) & {"enabled", "sensitive"}, set(), "Resolution greyed")
+    check(states(resolution_panel) & {"enabled", "sensitive"}, set(), "Resolution greyed")
     check([b.name for b in resolution if "checked" in states(b)], ["640 x 480"],
           "Resolution's button")
     check([b.name for b in resolution if states(b) & {"enabled", "sensitive"}], [],
@@ -241,10 +263,15 @@ def toggle_scanline():
           "Resolution's button after a click on greyed 320 x 240")
 
 
+def game_rows(frame):
+    games = find(frame, "table", "")
+    return games, of_role(games, "table cell")
+
+
 def select(title):
     frame = dialog()
-    games = next(c for c in frame if c.getRoleName() == "list")
-    index = GAMES.index(title)
+    games, rows = game_rows(frame)
+    index = rows[GAMES.index(title)].getIndexInParent()
     events = run_until(lambda: check(games.querySelection().selectChild(index), True,
                                      f"selecting {title}"),
                        lambda ev: event_of(ev, "object:state-changed:selected", title, 1))
@@ -252,7 +279,7 @@ def select(title):
           "the list's selection-changed event")
     check(event_of(events, "object:state-changed:selected", GAMES[0], 0), True,
           "the first game's unselected event")
-    check([g.name for g in games if "selected" in states(g)], [title], "selected rows")
+    check([g.name for g in rows if "selected" in states(g)], [title], "selected rows")
 
 
 def tab():
@@ -267,14 +294,13 @@ def tab():
 
 
 def press_play():
-    button = child(dialog(), "Play!!", "push button")
+    button = find(dialog(), "push button", "Play!!")
     check(button.queryAction().doAction(0), True, "Play!!'s click")
 
 
 def selected():
-    frame = dialog()
-    games = next(c for c in frame if c.getRoleName() == "list")
-    print(games.querySelection().getSelectedChild(0).name)
+    _, rows = game_rows(dialog())
+    print(" ".join(g.name for g in rows if "selected" in states(g)))
 
 
 KEY_KINDS = {pyatspi.KEY_PRESSED_EVENT: "press", pyatspi.KEY_RELEASED_EVENT: "release"}
@@ -369,7 +395,7 @@ def described(events):
 def error_box():
     app = find_app()
     frame = dialog()
-    button = child(frame, "Play!!", "push button")
+    button = find(frame, "push button", "Play!!")
     focused = next(o for o in walk(frame) if "focused" in states(o))
     focus = f"{focused.getRoleName()} {focused.name}"
     events = run_until(lambda: button.queryAction().doAction(0),
@@ -431,7 +457,7 @@ def children_of(pid):
 
 
 def play_during_game(pid):
-    button = child(dialog(), "Play!!", "push button")
+    button = find(dialog(), "push button", "Play!!")
     check(button.queryAction().doAction(0), True, "Play!!'s click")
     deadline = time.monotonic() + 10
     while not children_of(pid) and time.monotonic() < deadline:

@@ -1,6 +1,10 @@
 # Shared by the tests on a real display. Each test gets its own Xvfb, its own scratch folder,
-# and takes both down when it ends.
+# and takes both down when it ends. These tests need X11 (Xvfb, xdotool, the X properties they
+# read): GTK is sent there, never to the Wayland compositor of the desktop the tests run in
+# (wayland_test.sh starts a compositor of its own).
 set -euo pipefail
+export GDK_BACKEND=x11
+unset WAYLAND_DISPLAY
 
 : "${XPROBE:?}"
 SCREEN_W=1024

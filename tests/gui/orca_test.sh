@@ -2,8 +2,9 @@
 # Orca itself in the window, beside a GTK 3 dialog of the same layout (gtk_twin.py): the same
 # keys in each, and what Orca says, read from its debug log (every utterance is logged there,
 # spoken or not). Orca announces each window when it opens and when it is returned to, answers
-# Where Am I (keypad Enter, one of its own keys) in it, reads the error box's text and OK, and
-# says the game list's hint once, not at every row.
+# Where Am I (keypad Enter, one of its own keys) in it, with a radio button's place in its group,
+# reads the error box's text and OK, and says the game list's hint once, not at every row; and
+# it says of the launcher, at every step, exactly what it says of the GTK 3 dialog.
 if [[ -z "${ORCA_TEST_SESSION:-}" ]]; then
   exec dbus-run-session -- env ORCA_TEST_SESSION=1 bash "$0" "$@" 2> >(
     grep -v 'Failed to set fd limit' >&2)
@@ -82,6 +83,7 @@ open_window() {
 # the keyboard before and after, as on a desktop.
 scenario() {
   step "the window opens" open_window "$@"
+  step "Where Am I on SoundCard's first button" key KP_Enter
   step "Tab four times, to the game list" key Tab Tab Tab Tab
   step "Down" key Down
   step "Down again" key Down
@@ -122,6 +124,10 @@ expect_said() {
 check_transcript() {
   local alert=$1 position=$2 hints
   expect_said "the window opens" "$TITLE dialog."
+  # The place in the group, then the group's hint, in one utterance.
+  said "Where Am I on SoundCard's first button" | grep -q '^1 of 8 ' ||
+    fail "$(basename "$transcript"): the button's place '1 of 8' not said at Where Am I"
+  echo "ok: $(basename "$transcript" .txt): '1 of 8' at Where Am I on a radio button"
   expect_said "Tab four times, to the game list" "tab"
   expect_said "Down" "Altered Beast."
   expect_said "Down again" "Alien Storm."
@@ -157,5 +163,10 @@ transcript=$GUI_TMP/launcher.txt
 mkdir -p "$GUI_TMP/alone"
 cp "$LAUNCHER" "$GUI_TMP/alone/corvanta-menu"  # no emulator: Play!! opens the error box
 scenario "$GUI_TMP/alone/corvanta-menu"
-check_transcript "corvanta menu" "3 of 23."
+check_transcript Error "column 1 of 1 row 3 of 23."
 close_window
+
+# At every step, Orca says of the launcher what it says of the GTK 3 dialog.
+diff -u "$GUI_TMP/gtk.txt" "$GUI_TMP/launcher.txt" >&2 ||
+  fail "Orca says of the launcher what it does not say of the GTK 3 dialog (above)"
+echo "ok: Orca says the same of the launcher as of the GTK 3 dialog, at every step"

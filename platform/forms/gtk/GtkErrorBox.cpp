@@ -1,6 +1,7 @@
 #include "platform/forms/gtk/GtkErrorBox.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace forms::gtk {
@@ -56,7 +57,8 @@ void ShowGtkErrorBox(const std::string& caption, const std::string& text) {
                                           GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
   // Centred on the screen, as the Windows box for a window that is itself centred there.
-  gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+  if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   // A word longer than a line (a deep folder's path) breaks where it must.
   GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box));
   GList* labels = gtk_container_get_children(GTK_CONTAINER(area));

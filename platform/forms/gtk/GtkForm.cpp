@@ -1,5 +1,6 @@
 // The peer of a form: a top-level window of a fixed size, a dialog to the desktop.
 #include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
 
 #include <string>
 
@@ -46,7 +47,9 @@ class TFormWindowPeer final : public TFormPeer {
     gtk_window_set_title(window, form_.Caption().c_str());
     gtk_window_set_resizable(window, FALSE);
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
-    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    // Centred where a program places its windows (X11); a Wayland compositor places them itself.
+    if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+      gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window)), FormStyleClass);
     // A dialog to a screen reader too, as the same window made with GtkDialog would be.
     atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(window)), ATK_ROLE_DIALOG);

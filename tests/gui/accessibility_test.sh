@@ -10,7 +10,8 @@
 # leaves it and comes back; the error box as an alert, announced, its OK focused, the window
 # inactive under it. A screen reader's Play!! while a game runs is refused, and starts nothing
 # afterwards. Without a bus, with
-# accessibility off, or with the bridge turned off, nothing of it is loaded and nothing is said.
+# accessibility off, or with the bridge turned off, GTK's bridge joins no bus, starts none, and
+# nothing is said.
 if [[ -z "${ACCESSIBILITY_TEST_SESSION:-}" ]]; then
   exec dbus-run-session -- env ACCESSIBILITY_TEST_SESSION=1 bash "$0" "$@" 2> >(
     grep -v 'Failed to set fd limit' >&2)
@@ -19,8 +20,12 @@ source "$(dirname "$0")/lib.sh"
 : "${LAUNCHER:?}" "${STANDIN:?}"
 
 probe() { /usr/bin/python3 "$(dirname "$0")/atspi_probe.py" "$@"; }
-bridge_loaded() { grep -q 'libatk-bridge' "/proc/$1/maps"; }
-atk_loaded() { grep -q 'libatk' "/proc/$1/maps"; }
+# on_bus: the launcher is an application on the accessibility bus (GTK's bridge joined it).
+on_bus() { probe present; }
+a11y_service_running() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
 
 bin=$GUI_TMP/bin
 mkdir -p "$bin"
@@ -38,8 +43,8 @@ closed() {
 
 echo "== no accessibility service: nothing loaded, nothing said"
 start_launcher nobus
-atk_loaded "$PROGRAM_PID" && fail "ATK or the bridge was loaded without a bus"
-echo "ok: neither ATK nor the bridge loaded"
+a11y_service_running && fail "the launcher started the accessibility service"
+echo "ok: no accessibility bus started or joined"
 closed nobus
 
 echo "== the session's accessibility service, accessibility off"
@@ -52,8 +57,9 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 start_launcher off
-atk_loaded "$PROGRAM_PID" && fail "ATK or the bridge was loaded with accessibility off"
-echo "ok: neither ATK nor the bridge loaded"
+# Joining would have asked the service for the bus, which starts it and names it on the root.
+xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && fail "the bridge asked for a bus with accessibility off"
+echo "ok: no accessibility bus asked for"
 closed off
 
 echo "== accessibility on, the bus's address only on the session bus (as on Wayland desktops)"
@@ -62,7 +68,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   variant:boolean:true >/dev/null
 xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: && fail "the bus was started before it was asked for"
 start_launcher session
-bridge_loaded "$PROGRAM_PID" || fail "the bridge was not loaded with accessibility on"
+on_bus || fail "the bridge did not join the bus with accessibility on"
 expect_eq "$(probe selected)" "Alien Syndrome" "the selected game, read over AT-SPI"
 closed session
 
@@ -72,13 +78,13 @@ xprop -root AT_SPI_BUS 2>/dev/null | grep -q unix: || fail "no accessibility bus
 
 echo "== NO_AT_BRIDGE=1 keeps the bridge out"
 start_launcher turned-off NO_AT_BRIDGE=1
-atk_loaded "$PROGRAM_PID" && fail "ATK or the bridge was loaded with NO_AT_BRIDGE=1"
-echo "ok: neither ATK nor the bridge loaded"
+probe absent || fail "the bridge joined the bus with NO_AT_BRIDGE=1"
+echo "ok: the bridge joined no bus"
 closed turned-off
 
 echo "== the tree"
 start_launcher tree
-bridge_loaded "$PROGRAM_PID" || fail "the bridge was not loaded with a bus running"
+on_bus || fail "the bridge did not join the bus running"
 probe tree "$wx" "$wy" || fail "the tree as read over AT-SPI"
 echo "ok: the application, the dialog, 17 controls, their items, states, hints and places"
 

@@ -1,5 +1,7 @@
 """Reads and drives the launcher's window over AT-SPI, as a screen reader does.
 
+  atspi_probe.py present           waits for the launcher on the bus
+  atspi_probe.py absent            the launcher is not on the bus
   atspi_probe.py tree WX WY        the whole tree: roles, names, states, descriptions, places
   atspi_probe.py toggle-scanline   clicks ScanLine through its action; waits for the events
   atspi_probe.py select TITLE      selects a game through the list's selection
@@ -471,7 +473,13 @@ def play_during_game(pid):
 
 if __name__ == "__main__":
     command = sys.argv[1]
-    if command == "tree":
+    if command == "present":
+        find_app()
+    elif command == "absent":
+        time.sleep(1)
+        names = [app.name for app in pyatspi.Registry.getDesktop(0) if app is not None]
+        check(APP_NAME in names, False, f"the launcher among the applications on the bus {names}")
+    elif command == "tree":
         check_tree(int(sys.argv[2]), int(sys.argv[3]))
     elif command == "toggle-scanline":
         toggle_scanline()

@@ -166,7 +166,12 @@ scenario "$GUI_TMP/alone/corvanta-menu"
 check_transcript Error "column 1 of 1 row 3 of 23."
 close_window
 
-# At every step, Orca says of the launcher what it says of the GTK 3 dialog.
-diff -u "$GUI_TMP/gtk.txt" "$GUI_TMP/launcher.txt" >&2 ||
+# After the box, the launcher gives the keyboard back to its window, which Orca announces; the
+# GTK 3 dialog leaves that to a window manager, and none runs here.
+expect_said "Return closes the box" "$TITLE dialog."
+expect_said "Return closes the box" "Play!! push button."
+# At every other step, Orca says of the launcher exactly what it says of the GTK 3 dialog.
+without_return() { awk '/^## /{on = ($0 != "## Return closes the box")} on' "$1"; }
+diff -u <(without_return "$GUI_TMP/gtk.txt") <(without_return "$GUI_TMP/launcher.txt") >&2 ||
   fail "Orca says of the launcher what it does not say of the GTK 3 dialog (above)"
 echo "ok: Orca says the same of the launcher as of the GTK 3 dialog, at every step"

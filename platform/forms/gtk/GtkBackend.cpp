@@ -11,6 +11,7 @@
 #include "platform/forms/Backend.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/NativeFocus.h"
+#include "platform/forms/gtk/AccessibilityBus.h"
 #include "platform/forms/gtk/GtkErrorBox.h"
 #include "platform/forms/gtk/GtkGameWait.h"
 #include "platform/forms/gtk/GtkHints.h"
@@ -119,7 +120,10 @@ gint WaitForEvents(GPollFD* fds, guint count, gint timeout) {
 void Initialize() {
   platform_linux::OpenMissingStandardDescriptors();
   g_set_prgname(program_invocation_short_name);
-  if (!gtk_init_check(nullptr, nullptr)) {
+  const bool bridgeKeptOut = gtk::KeepBridgeOutUnlessWanted();
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  gtk::KeepBridgeOutDone(bridgeKeptOut);
+  if (!opened) {
     // GTK tries Wayland first, then X11; the X11 display is the one to name, as desktops set both.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* x11 = std::getenv("DISPLAY");

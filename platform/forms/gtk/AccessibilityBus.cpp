@@ -1,0 +1,77 @@
+#include "platform/forms/gtk/AccessibilityBus.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gio/gio.h>
+
+#include <cstdlib>
+
+namespace forms::gtk {
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The address at-spi-bus-launcher leaves on the X root window while the bus runs.
+bool BusOnRootWindow() {
+  if (!Set("DISPLAY")) return false;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  bool found = false;
+  const Atom property = XInternAtom(display, "AT_SPI_BUS", True);  // None: never set
+  if (property != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False,
+                           XA_STRING, &type, &format, &count, &after, &data) == Success)
+      found = data != nullptr && count > 0;
+    if (data != nullptr) XFree(data);
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+// One of the session's accessibility service's switches, asked without starting the service,
+// a quarter of a second at most; false where there is no answer.
+bool ServiceSays(GDBusConnection* session, const char* property) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", "org.a11y.Status", property), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NO_AUTO_START, 250, nullptr, nullptr);
+  if (reply == nullptr) return false;
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  const bool on = value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) &&
+                  g_variant_get_boolean(value);
+  if (value != nullptr) g_variant_unref(value);
+  g_variant_unref(reply);
+  return on;
+}
+
+bool ServiceSaysOn() {
+  if (!Set("DBUS_SESSION_BUS_ADDRESS") && !Set("XDG_RUNTIME_DIR")) return false;
+  GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (session == nullptr) return false;
+  const bool on = ServiceSays(session, "ScreenReaderEnabled") || ServiceSays(session, "IsEnabled");
+  g_object_unref(session);
+  return on;
+}
+
+}  // namespace
+
+bool KeepBridgeOutUnlessWanted() {
+  if (Set("NO_AT_BRIDGE") || Set("AT_SPI_BUS_ADDRESS")) return false;
+  if (BusOnRootWindow() || ServiceSaysOn()) return false;
+  setenv("NO_AT_BRIDGE", "1", 1);
+  return true;
+}
+
+void KeepBridgeOutDone(bool wasSet) {
+  if (wasSet) unsetenv("NO_AT_BRIDGE");
+}
+
+}  // namespace forms::gtk

@@ -26,8 +26,8 @@ bool BusOnRootWindow() {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False,
-                           XA_STRING, &type, &format, &count, &after, &data) == Success)
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
+                           &type, &format, &count, &after, &data) == Success)
       found = data != nullptr && count > 0;
     if (data != nullptr) XFree(data);
   }

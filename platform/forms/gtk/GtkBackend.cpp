@@ -119,7 +119,6 @@ gint WaitForEvents(GPollFD* fds, guint count, gint timeout) {
 
 void Initialize() {
   platform_linux::OpenMissingStandardDescriptors();
-  g_set_prgname(program_invocation_short_name);
   const bool bridgeKeptOut = gtk::KeepBridgeOutUnlessWanted();
   const bool opened = gtk_init_check(nullptr, nullptr);
   gtk::KeepBridgeOutDone(bridgeKeptOut);

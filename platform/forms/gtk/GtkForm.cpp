@@ -2,6 +2,9 @@
 #include <gdk/gdkkeysyms.h>
 #include <gdk/gdkx.h>
 
+#include <errno.h>
+
+#include <cctype>
 #include <string>
 
 #include "platform/forms/Backend.h"
@@ -45,6 +48,13 @@ class TFormWindowPeer final : public TFormPeer {
     UseFormStyle(form_.Font());
     GtkWindow* window = Window();
     gtk_window_set_title(window, form_.Caption().c_str());
+    // The window's class is the program file's name (as a desktop's menu entry names it), not
+    // the application's name for its users, which GTK would take.
+    std::string className = program_invocation_short_name;
+    if (!className.empty()) className[0] = static_cast<char>(std::toupper(className[0]));
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_window_set_wmclass(window, program_invocation_short_name, className.c_str());
+    G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_window_set_resizable(window, FALSE);
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
     // Centred where a program places its windows (X11); a Wayland compositor places them itself.

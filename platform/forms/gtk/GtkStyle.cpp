@@ -91,6 +91,9 @@ void NameApplication() {
   if (named || Application->Title().empty()) return;
   named = true;
   g_set_application_name(Application->Title().c_str());
+  // GTK names the application to screen readers by its program name, which is ours to give
+  // (once); the windows' class keeps the program file's name (TFormWindowPeer).
+  g_set_prgname(Application->Title().c_str());
 }
 
 int ListRowHeight(const TFont& font) {

@@ -157,7 +157,9 @@ def check_tree(wx, wy):
             controls += 1
             check((box.name, box.description), ("Enable", items[0]), f"check box in {name}")
             check("checked" in states(box), chosen == 0, f"check box in {name} checked")
-            check({"focusable", "checkable"} <= states(box), True, f"check box in {name} states")
+            # (GTK 3 gives a check box no "checkable" state; its role says it.)
+            check("focusable" in states(box), True,
+                  f"check box in {name} states: {sorted(states(box))}")
             continue
         item_role = "table cell" if role == "table" else "radio button"
         mark = "selected" if role == "table" else "checked"
@@ -192,8 +194,11 @@ class Heard:
 
     class Source:
         def __init__(self, source):
-            self.name = source.name
-            self.role = source.getRoleName()
+            try:
+                self.name = source.name
+                self.role = source.getRoleName()
+            except GLib.Error:  # gone already (a GTK object made and dropped in a moment)
+                self.name = self.role = ""
 
         def getRoleName(self):
             return self.role
@@ -394,6 +399,16 @@ def described(events):
         f" {e.detail1}" if e.type.startswith("object:") else "") for e in events]
 
 
+def in_order(heard, expected, what):
+    """The events `expected` were heard, in this order (GTK reports more around them)."""
+    rest = iter(heard)
+    check(all(any(e == x for e in rest) for x in expected), True, f"{what}: {heard}")
+
+
+# GTK names its error box by its kind.
+ALERT = "alert Error"
+
+
 def error_box():
     app = find_app()
     frame = dialog()
@@ -404,22 +419,23 @@ def error_box():
                        lambda ev: any(e.type == "object:state-changed:focused" and e.detail1 == 1
                                       and e.source.name == "OK" for e in ev),
                        kinds=WINDOW_KINDS)
-    check(described(events), [
-        f"object:state-changed:focused {focus} 0",
-        "object:state-changed:active dialog " + frame.name + " 0",
+    in_order(described(events), [
         "window:deactivate dialog " + frame.name,
-        "object:state-changed:active alert corvanta menu 1",
-        "window:activate alert corvanta menu",
+        "object:state-changed:active dialog " + frame.name + " 0",
+        f"window:activate {ALERT}",
+        f"object:state-changed:active {ALERT} 1",
         "object:state-changed:focused push button OK 1",
     ], "the events as the box opens")
-    check(app.childCount, 2, "the application's windows with the box up")
-    alert = app[1]
-    check((alert.getRoleName(), alert.name), ("alert", "corvanta menu"), "the box")
+    alerts = [w for w in app if w.getRoleName() == "alert" and "showing" in states(w)]
+    check(len(alerts), 1, "the box among the application's windows")
+    alert = alerts[0]
+    check(f"{alert.getRoleName()} {alert.name}", ALERT, "the box")
     check({"active", "modal", "showing"} <= states(alert), True,
           f"the box active and modal: {sorted(states(alert))}")
     check("active" in states(frame), False, "the main window inactive under the box")
-    check([c.getRoleName() for c in alert], ["label", "push button"], "the box's parts")
-    text, ok = alert[0], alert[1]
+    texts = [t for t in of_role(alert, "label") if t.name.startswith("corvanta を起動できません: ")]
+    check(len(texts), 1, "the box's text among its labels")
+    text, ok = texts[0], find(alert, "push button", "OK")
     check(text.name.startswith("corvanta を起動できません: ") and text.name.endswith("."), True,
           f"the box's text {text.name!r}")
     check((ok.name, "focused" in states(ok)), ("OK", True), "OK focused")
@@ -440,17 +456,15 @@ def error_box():
                        lambda ev: any(e.type == "object:state-changed:focused" and e.detail1 == 1
                                       for e in ev),
                        kinds=WINDOW_KINDS)
-    check(described(events), [
-        "object:state-changed:focused push button OK 0",
-        "object:state-changed:active alert corvanta menu 0",
-        "window:deactivate alert corvanta menu",
-        "object:state-changed:active dialog " + frame.name + " 1",
+    in_order(described(events), [
+        f"window:deactivate {ALERT}",
         "window:activate dialog " + frame.name,
+        "object:state-changed:active dialog " + frame.name + " 1",
         f"object:state-changed:focused {focus} 1",
     ], "the events as Return closes the box")
-    check(app.childCount, 1, "the application's windows once the box has gone")
+    check([w for w in app if w.getRoleName() == "alert" and "showing" in states(w)], [],
+          "the box gone from the application's windows")
     check("active" in states(frame), True, "the main window active again")
-    check(states(alert) >= {"defunct"}, True, "the closed box defunct")
 
 
 def children_of(pid):

@@ -73,6 +73,7 @@ class TFormWindowPeer final : public TFormPeer {
     g_signal_connect(window, "delete-event", G_CALLBACK(CloseRequested), &form_);
     g_signal_connect(window, "key-press-event", G_CALLBACK(KeyPressed), &form_);
     g_signal_connect(window, "window-state-event", G_CALLBACK(StateChanged), nullptr);
+    g_signal_connect(window, "map-event", G_CALLBACK(Mapped), nullptr);
     ShowHintsOf(form_, GTK_WIDGET(window));
   }
 
@@ -129,6 +130,13 @@ class TFormWindowPeer final : public TFormPeer {
       if (ownsArrows) gtk_window_propagate_key_event(GTK_WINDOW(widget), key);
       return TRUE;
     }
+    return FALSE;
+  }
+
+  // The window takes the keyboard once it is on the screen: through the window manager where one
+  // runs, and directly where none does (GTK asks for the focus only of a window mapped already).
+  static gboolean Mapped(GtkWidget* widget, GdkEvent*, gpointer) {
+    gtk_window_present(GTK_WINDOW(widget));
     return FALSE;
   }
 

@@ -10,8 +10,6 @@
 //
 // The last-error value holds an errno value on failure.
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,12 +23,11 @@
 #include "platform/linux/CommandLineArgs.h"
 #include "platform/linux/LastError.h"
 #include "platform/linux/ProgramInterpreter.h"
+#include "platform/linux/ProgramSpawn.h"
 #include "platform/linux/ProgramStart.h"
 #include "platform/linux/ServiceErrors.h"
 #include "platform/linux/StandardDescriptors.h"
 #include "platform/linux/Win32ApiLinux.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,51 +40,6 @@ bool IsSupportedCall(LPCSTR applicationName, LPSTR commandLine, BOOL inheritHand
          creationFlags == 0 && environment == nullptr && currentDirectory == nullptr &&
          startupInfo != nullptr && startupInfo->dwFlags == 0 && processInfo != nullptr;
 }
-
-// The child keeps descriptors 0, 1 and 2 only: nothing the launcher holds open (the display
-// connection, files) leaks into it. The three are whole in the launcher before each start
-// (OpenMissingStandardDescriptors), so that the emulator's first open file does not become its
-// standard input or output. Its signal mask is empty and every signal has its default action,
-// whatever the launcher blocked or ignored, since exec would hand those on.
-class TSpawnSetup {
- public:
-  TSpawnSetup() {
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawnattr_init(&attributes_);
-    error_ = posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    if (error_ == 0) error_ = posix_spawnattr_setsigmask(&attributes_, &none);
-    if (error_ == 0) error_ = posix_spawnattr_setsigdefault(&attributes_, &all);
-    if (error_ == 0)
-      error_ =
-          posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  }
-  ~TSpawnSetup() {
-    posix_spawnattr_destroy(&attributes_);
-    posix_spawn_file_actions_destroy(&actions_);
-  }
-  TSpawnSetup(const TSpawnSetup&) = delete;
-  TSpawnSetup& operator=(const TSpawnSetup&) = delete;
-
-  // posix_spawn reports a failed exec as its result and has reaped that child already.
-  int Spawn(const std::string& path, std::vector<std::string>& arguments, pid_t& pid) {
-    if (error_ != 0) return error_;
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return posix_spawn(&pid, path.c_str(), &actions_, &attributes_, argv.data(), environ);
-  }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
-  int error_ = 0;
-};
 
 bool Exists(const std::string& path) {
   struct stat status;
@@ -106,15 +58,16 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
                        lpEnvironment, lpCurrentDirectory, lpStartupInfo, lpProcessInformation))
     return Fail(EINVAL);
 
+  // Before anything is opened, so that no descriptor of the search takes a missing one's place.
+  OpenMissingStandardDescriptors();
   auto start = PlanProgramStart(SplitCommandLine(lpCommandLine));
   if (!start) return FALSE;
 
-  OpenMissingStandardDescriptors();
   pid_t pid = 0;
-  if (const int error = TSpawnSetup().Spawn(start->Program, start->Arguments, pid); error != 0) {
+  if (const int error = SpawnProgram(start->Program.File, start->Arguments, pid); error != 0) {
     // The program is there, so a missing file is the interpreter it names: say which.
     if (error == ENOENT)
-      if (const auto interpreter = ProgramInterpreter(start->Program);
+      if (const auto interpreter = ProgramInterpreter(start->Program.File);
           interpreter && !Exists(*interpreter))
         return FailForMissingInterpreter(*interpreter);
     return Fail(error);

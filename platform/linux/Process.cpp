@@ -1,4 +1,4 @@
-// Process creation and wait over posix_spawn and waitpid, for what the launcher asks of them:
+// Process creation and wait over vfork, fexecve and waitpid, for what the launcher asks of them:
 // start a program named by the first word of a command line, with the caller's environment and
 // current directory, and wait for its end. Where that program is a Windows one, it runs through
 // the user's Wine (PlanProgramStart); the wait is the same.
@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,21 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0;
 }
 
+// Wine that ends at once, unsuccessfully, after a line of its own on its standard error did not
+// start the Windows program: the wait fails with Wine's reason, so that the start is not taken
+// for a game that was played. A game that ends badly later is no failed start.
+constexpr auto WineFailsWithin = std::chrono::seconds(5);
+
+bool WineFailedAtOnce(const TChildProcess& child, int status) {
+  if (!child.WineRelay || (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+      std::chrono::steady_clock::now() - child.WineRelay->StartedAt() > WineFailsWithin)
+    return false;
+  const std::optional<std::string> line = child.WineRelay->WineLine();
+  if (!line) return false;
+  FailNaming(ErrorWineFailed, child.WindowsProgram, *line);
+  return true;
+}
+
 }  // namespace
 
 BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
@@ -63,8 +79,14 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
   auto start = PlanProgramStart(SplitCommandLine(lpCommandLine));
   if (!start) return FALSE;
 
+  // Wine's reasons for a start it cannot make go to its standard error: relayed, and kept.
+  std::shared_ptr<TWineErrorRelay> wineRelay =
+      start->WindowsProgram.empty() ? nullptr : TWineErrorRelay::Start();
   pid_t pid = 0;
-  if (const int error = SpawnProgram(start->Program.File, start->Arguments, pid); error != 0) {
+  const int error = SpawnProgram(start->Program.File, start->Arguments, pid,
+                                 wineRelay ? wineRelay->WriteEnd() : -1);
+  if (wineRelay) wineRelay->LetGoOfWriteEnd();
+  if (error != 0) {
     // The program is there, so a missing file is the interpreter it names: say which.
     if (error == ENOENT)
       if (const auto interpreter = ProgramInterpreter(start->Program.File);
@@ -73,7 +95,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
     return Fail(error);
   }
 
-  const TChildHandles handles = RegisterChild(pid);
+  const TChildHandles handles =
+      RegisterChild(pid, std::move(start->WindowsProgram), std::move(wineRelay));
   lpProcessInformation->hProcess = handles.Process;
   lpProcessInformation->hThread = handles.Thread;
   lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
@@ -84,7 +107,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
 // Waits without a time limit (INFINITE) or only looks (0); other time-outs are not served and
 // fail with EINVAL. Once the child has ended it is reaped here; a signal arriving during the
 // wait does not end it early. A wait without a time limit attends to the thread's companion
-// meanwhile (the window system: repaints, liveness checks), never to its input.
+// meanwhile (the window system: repaints, liveness checks), never to its input. A start through
+// Wine that Wine could not make (it ended at once, saying why) fails the wait with Wine's reason.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   const auto child = FindChild(hHandle);
   if (!child) {
@@ -109,6 +133,7 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   // ECHILD: someone else reaped it (SIGCHLD ignored, for one), so it has ended all the same.
   if (result == child->Pid || errno == ECHILD) {
     MarkReaped(*child);
+    if (result == child->Pid && WineFailedAtOnce(*child, status)) return WAIT_FAILED;
     return WAIT_OBJECT_0;
   }
   SetLastError(static_cast<DWORD>(errno));

@@ -27,6 +27,7 @@ bool IsScript(const TFileDescriptor& program) {
 // is kept in registers across the fork.
 struct TChildExec {
   int Program;
+  int StandardError;
   bool KeepForInterpreter;
   char* const* Argv;
   volatile int Error;
@@ -35,6 +36,10 @@ struct TChildExec {
 // Runs in the child: system calls only.
 [[noreturn]] void ExecInChild(volatile TChildExec& exec) {
   const int program = exec.Program;
+  if (exec.StandardError >= 0 && ::dup2(exec.StandardError, STDERR_FILENO) < 0) {
+    exec.Error = errno;
+    ::_exit(127);
+  }
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   for (int signal = 1; signal < NSIG; ++signal)
@@ -56,13 +61,14 @@ struct TChildExec {
 
 }  // namespace
 
-int SpawnProgram(const TFileDescriptor& program, std::vector<std::string>& arguments, pid_t& pid) {
+int SpawnProgram(const TFileDescriptor& program, std::vector<std::string>& arguments, pid_t& pid,
+                 int standardError) {
   if (!program.IsOpen()) return EBADF;
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  volatile TChildExec exec{program.Get(), IsScript(program), argv.data(), 0};
+  volatile TChildExec exec{program.Get(), standardError, IsScript(program), argv.data(), 0};
 
   // No handler of the launcher's may run in the child while it shares the launcher's memory:
   // this thread blocks every signal until the child has exec'd (the child clears its own mask).

@@ -16,6 +16,8 @@ namespace platform_linux {
 // (/dev/fd/N), which nothing else could reach it by. Its signal mask is empty and every signal
 // has its default action, whatever the launcher blocked or ignored, since exec would hand those
 // on. Gives 0 with the child's id, or the errno value of the failed start (the child reaped).
-int SpawnProgram(const TFileDescriptor& program, std::vector<std::string>& arguments, pid_t& pid);
+// `standardError`, where not -1, becomes the child's standard error.
+int SpawnProgram(const TFileDescriptor& program, std::vector<std::string>& arguments, pid_t& pid,
+                 int standardError = -1);
 
 }  // namespace platform_linux

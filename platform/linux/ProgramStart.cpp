@@ -50,7 +50,7 @@ std::optional<TProgramStart> PlanWindowsStart(TProgramFile program,
   // Wine takes its own options only before the program; a full path never reads as one.
   arguments.front() = program.Path;
   arguments.insert(arguments.begin(), "wine");
-  return TProgramStart{std::move(*wine.Found), std::move(arguments)};
+  return TProgramStart{std::move(*wine.Found), std::move(arguments), program.Path};
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ std::optional<TProgramStart> PlanProgramStart(std::vector<std::string> arguments
   // Both searches look in the same folders, read once.
   const std::vector<std::string> folders = ProgramFolders();
   TProgramSearch native = FindExecutable(arguments.front(), ExecutableSearchDirectories(folders));
-  if (native.Found) return TProgramStart{std::move(*native.Found), std::move(arguments)};
+  if (native.Found) return TProgramStart{std::move(*native.Found), std::move(arguments), {}};
   TProgramSearch windows = FindWindowsProgram(arguments.front(), folders);
   if (windows.Found) return PlanWindowsStart(std::move(*windows.Found), std::move(arguments));
   for (const TProgramSearch* search : {&native, &windows})

@@ -13,6 +13,8 @@ namespace platform_linux {
 struct TProgramStart {
   TProgramFile Program;
   std::vector<std::string> Arguments;
+  // The Windows program, where the start is one through Wine.
+  std::string WindowsProgram;
 };
 
 // The start that `arguments` (a split command line, the program's name first) asks for.

@@ -1,14 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "launch/PlayAction.h"
 #include "platform/SystemError.h"
 #include "platform/linux/ExecutableSearch.h"
 #include "platform/linux/ProgramStart.h"
@@ -286,6 +290,84 @@ TEST_F(ProgramStartTest, SaysBeforeWineStartsWhatWineWouldFailOn) {
                 "a Windows program for ARM64 processors, which Wine cannot run");
   Write(games.Path() / "corvanta.exe", WindowsProgram(0x5064));
   ExpectRefused(ErrorWindowsProgramForOtherMachine, "machine code 0x5064");
+}
+
+// The launcher's standard error, written to a file while it lives.
+class CapturedStandardError {
+ public:
+  CapturedStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int file = ::open(folder_.Path().c_str(), O_TMPFILE | O_RDWR, 0600);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+  }
+  ~CapturedStandardError() { Restore(); }
+  // What was written, once it is `expected` or has stopped growing for a while: the relay
+  // writes on a thread of its own, after the game may have ended.
+  std::string Text(const std::string& expected) {
+    for (int round = 0; round < 200 && Written() != expected; ++round)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Restore();
+    return text_;
+  }
+
+ private:
+  static std::string Written() {
+    std::string text(1 << 16, '\0');
+    const ssize_t count = ::pread(STDERR_FILENO, text.data(), text.size(), 0);
+    return text.substr(0, count < 0 ? 0 : static_cast<std::size_t>(count));
+  }
+  void Restore() {
+    if (saved_ < 0) return;
+    text_ = Written();
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  TempDir folder_;
+  int saved_;
+  std::string text_;
+};
+
+// Wine's standard error reaches the launcher's unchanged; where Wine ends at once after a line of
+// its own, that line is the reason the start failed.
+TEST(WineErrorRelay, RelaysEverythingAndKeepsWinesReasonForAFailureAtOnce) {
+  struct TCase {
+    const char* What;
+    const char* Wine;  // what the `wine` on PATH does
+    std::string Output;
+    std::optional<std::string> Failure;
+  } cases[] = {
+      {"Wine that cannot load the program",
+       "printf 'before\\nwine: could not load kernel32.dll, status c0000135\\n' >&2; exit 1",
+       "before\nwine: could not load kernel32.dll, status c0000135\n",
+       ": wine: could not load kernel32.dll, status c0000135"},
+      {"a game that ran and said things, some in Wine's words",
+       "printf 'wine: created the configuration directory\\nplaying\\nwine: fixme\\n' >&2",
+       "wine: created the configuration directory\nplaying\nwine: fixme\n", std::nullopt},
+      {"a game that failed without a word of Wine's", "echo 'no sound card' >&2; exit 3",
+       "no sound card\n", std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir games, bin;
+    Write(games.Path() / "corvanta.exe", WindowsProgram(0x8664));
+    Write(bin.Path() / "wine", std::string("#!/bin/sh\n") + c.Wine + "\n");
+    ScopedCurrentDirectory inGames(games.Path());
+    ScopedEnvironmentVariable path("PATH", bin.Path().string());
+    std::optional<TStartFailure> failure;
+    CapturedStandardError standardError;
+    TCommandLine commandLine;
+    ASSERT_TRUE(commandLine.Append("corvanta SDI"));
+    failure = RunEmulatorAndWait(commandLine);
+    EXPECT_EQ(standardError.Text(c.Output), c.Output);
+    if (c.Failure) {
+      ASSERT_TRUE(failure);
+      EXPECT_EQ(failure->Reason, "Wine could not start " +
+                                     (fs::current_path() / "corvanta.exe").string() + *c.Failure);
+    } else {
+      EXPECT_FALSE(failure) << failure->Reason;
+    }
+  }
 }
 
 TEST(ProgramStartWine, NamesThePartOfThePathWineCannotOpen) {

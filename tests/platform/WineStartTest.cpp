@@ -244,4 +244,19 @@ TEST_F(WineStartTest, WhatWineWouldFailOnIsSaidBeforeWineStarts) {
   EXPECT_TRUE(ReadJsonLines(logs.Path() / "runs.jsonl").empty());
 }
 
+// What only Wine knows it says in its first line, which the box then shows.
+TEST_F(WineStartTest, AStartWineCannotMakeShowsWinesOwnReason) {
+  InstallWindowsStandin(WindowsStandins().front());
+  testing_support::WriteFile(logs.Path() / "not-a-prefix", "");
+  ScopedEnvironmentVariable unusable("WINEPREFIX", (logs.Path() / "not-a-prefix").string());
+  ScopedCurrentDirectory inGames(windowsGames.Path());
+  const auto failure = RunEmulatorAndWait(*BuildCommandLine(
+      {.GameIndex = 0, .SampleRateIndex = 1, .ResolutionIndex = 0, .SkipFrameIndex = 0}));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->Reason, "Wine could not start " +
+                                 (fs::current_path() / "corvanta.exe").string() +
+                                 ": wine: cannot use directory " +
+                                 (logs.Path() / "not-a-prefix").string() + " : Not a directory");
+}
+
 }  // namespace

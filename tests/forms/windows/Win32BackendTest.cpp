@@ -298,6 +298,77 @@ TEST_F(Win32Backend, APressActsOnWhatTheControlsShowWhoeverSetThem) {
   EXPECT_EQ(seen[1].row, 1);
 }
 
+// Another program changes a control without a click: the window shows at once what a click
+// would have made of it, the handlers' consequences included, and a press plays exactly that.
+TEST_F(Win32Backend, AChangeFromOutsideShowsItsConsequencesAtOnceAndThePressPlaysThem) {
+  // The launcher's ScanLine coupling: on selects the last item of a group and greys it.
+  box->OnClick = [&](TObject*) {
+    if (box->Checked()) rate->SetItemIndex(2);
+    rate->SetEnabled(!box->Checked());
+  };
+  int playedRate = -1;
+  button->OnClick = [&](TObject*) { playedRate = rate->ItemIndex(); };
+
+  SendMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(CheckedPattern(rate), "..x");
+  EXPECT_FALSE(IsWindowEnabled(Buttons(rate)[0]));
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  EXPECT_EQ(playedRate, 2);
+  EXPECT_EQ(CheckedPattern(rate), "..x") << "the press changed what the window showed";
+
+  // Unchecked from outside: the group is free again and keeps its selection, as after a click.
+  SendMessageW(Window(box), BM_SETCHECK, BST_UNCHECKED, 0);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_TRUE(IsWindowEnabled(Buttons(rate)[0]));
+  EXPECT_EQ(CheckedPattern(rate), "..x");
+}
+
+// While the reaction to a press runs (a Play waits for its game there), the window answers the
+// messages sent to it, and posted ones wait until the game has ended: none of them, whoever sent
+// it, starts anything or changes a control, then or afterwards.
+TEST_F(Win32Backend, WhileAPressIsBeingReactedToNoRequestStartsOrChangesAnything) {
+  list->SetItemIndex(0);
+  int plays = 0, doubleClicks = 0, boxClicks = 0;
+  list->OnDblClick = [&](TObject*) { ++doubleClicks; };
+  box->OnClick = [&](TObject*) { ++boxClicks; };
+  const HWND listWindow = Window(list);
+  button->OnClick = [&](TObject*) {
+    if (++plays > 1) return;  // a second Play: the fault; counted, not repeated
+    SendMessageW(Window(button), BM_CLICK, 0, 0);
+    SendMessageW(Window(box), BM_CLICK, 0, 0);
+    SendMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(Buttons(sound)[2], BM_CLICK, 0, 0);
+    SendMessageW(Buttons(sound)[1], BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(listWindow, LB_SETCURSEL, 2, 0);
+    SendMessageW(GetParent(listWindow), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(listWindow), LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(listWindow));
+    PostMessageW(Window(button), BM_CLICK, 0, 0);
+    PostMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(Buttons(sound)[2], BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(listWindow, LB_SETCURSEL, 1, 0);
+    // What the Play does once its game has ended.
+    Application->DiscardPendingInput();
+  };
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  HandleWaitingMessages();
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(doubleClicks, 0);
+  EXPECT_EQ(boxClicks, 0);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_FALSE(Checked(Window(box)));
+  EXPECT_EQ(sound->ItemIndex(), 0);
+  EXPECT_EQ(CheckedPattern(sound), "x..");
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(SendMessageW(listWindow, LB_GETCURSEL, 0, 0), 0);
+
+  // Once the reaction has ended, a press counts again.
+  button->OnClick = [&](TObject*) { ++plays; };
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  EXPECT_EQ(plays, 2);
+}
+
 // A run that asks for a code page (through the locale Wine takes it from) runs in it.
 TEST(Win32BackendCodePage, IsTheOneTheRunAsksFor) {
   const char* expected = std::getenv("CORVANTA_EXPECTED_CODE_PAGE");

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <array>
 #include <cstdlib>
@@ -348,6 +349,8 @@ TEST_F(Win32Backend, WhileAPressIsBeingReactedToNoRequestStartsOrChangesAnything
     PostMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
     PostMessageW(Buttons(sound)[2], BM_SETCHECK, BST_CHECKED, 0);
     PostMessageW(listWindow, LB_SETCURSEL, 1, 0);
+    // The one request that is kept: the window closes once it is handled.
+    PostMessageW(FormWindow(), WM_CLOSE, 0, 0);
     // What the Play does once its game has ended.
     Application->DiscardPendingInput();
   };
@@ -362,11 +365,59 @@ TEST_F(Win32Backend, WhileAPressIsBeingReactedToNoRequestStartsOrChangesAnything
   EXPECT_EQ(CheckedPattern(sound), "x..");
   EXPECT_EQ(list->ItemIndex(), 0);
   EXPECT_EQ(SendMessageW(listWindow, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(form.Visible());
 
   // Once the reaction has ended, a press counts again.
   button->OnClick = [&](TObject*) { ++plays; };
   SendMessageW(Window(button), BM_CLICK, 0, 0);
   EXPECT_EQ(plays, 2);
+}
+
+// Whether the system's accessibility annotation keeps what a program sets, tried on a window of
+// the test's own.
+bool AnnotationsAreKept() {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IAccPropServices, reinterpret_cast<void**>(&services))))
+    return false;
+  HWND scratch = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  const bool kept = SUCCEEDED(services->SetHwndPropStr(scratch, static_cast<DWORD>(OBJID_CLIENT),
+                                                       CHILDID_SELF, PROPID_ACC_NAME, L"x"));
+  const MSAAPROPID name = PROPID_ACC_NAME;
+  services->ClearHwndProps(scratch, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
+  DestroyWindow(scratch);
+  services->Release();
+  return kept;
+}
+
+// Screen readers name a control without a caption after the window before it that answers as a
+// static text, a group box's caption among them: the list's name and description are the
+// program's own, what the window says for it on every system (no name; its hint).
+TEST_F(Win32Backend, TheListsAccessibleNameAndDescriptionAreTheProgramsOwn) {
+  if (!AnnotationsAreKept())
+    GTEST_SKIP() << "this system's accessibility layer keeps no annotations (Wine's "
+                    "IAccPropServices::SetHwndPropStr answers E_NOTIMPL)";
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(Window(list), static_cast<DWORD>(OBJID_CLIENT),
+                                       IID_IAccessible, reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  BSTR description = nullptr;
+  const HRESULT named = accessible->get_accName(self, &name);
+  const HRESULT described = accessible->get_accDescription(self, &description);
+  const std::wstring nameText = name != nullptr ? name : L"";
+  const std::wstring descriptionText = description != nullptr ? description : L"";
+  SysFreeString(name);
+  SysFreeString(description);
+  accessible->Release();
+  EXPECT_TRUE(SUCCEEDED(named)) << std::hex << named;
+  EXPECT_EQ(nameText, L"");
+  EXPECT_EQ(described, S_OK) << std::hex << described;
+  EXPECT_EQ(descriptionText, L"\u30b2\u30fc\u30e0\u540d\u3002");  // ゲーム名。
 }
 
 // A run that asks for a code page (through the locale Wine takes it from) runs in it.
@@ -527,11 +578,11 @@ TEST_F(Win32Backend, InputThatWaitedThroughABusySpellIsDropped) {
   PostMessageW(Window(button), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   PostMessageW(Window(box), WM_KEYDOWN, VK_SPACE, 0);
   PostMessageW(Window(box), WM_KEYUP, VK_SPACE, 0xC0000000);
-  PostMessageW(FormWindow(), WM_APP, 0, 0);  // anything else waits on
+  PostMessageW(FormWindow(), WM_APP, 0, 0);
   forms::backend::DiscardPendingInput();
+  // Anything else waiting is handled then and there, not left for the loop.
   MSG other;
-  EXPECT_TRUE(PeekMessageW(&other, FormWindow(), WM_APP, WM_APP, PM_NOREMOVE));
-  HandleWaitingMessages();
+  EXPECT_FALSE(PeekMessageW(&other, nullptr, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(box->Checked());
 

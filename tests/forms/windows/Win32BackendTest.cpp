@@ -325,6 +325,37 @@ TEST_F(Win32Backend, AChangeFromOutsideShowsItsConsequencesAtOnceAndThePressPlay
   EXPECT_EQ(CheckedPattern(rate), "..x");
 }
 
+// What no user can do is refused from outside too, and the window goes on showing the controls.
+TEST_F(Win32Backend, WhatNoUserCouldDoIsRefusedFromOutside) {
+  list->SetItemIndex(1);
+  const HWND listWindow = Window(list);
+  SendMessageW(Window(box), BM_SETCHECK, BST_INDETERMINATE, 0);
+  SendMessageW(Buttons(sound)[2], BM_SETCHECK, BST_INDETERMINATE, 0);
+  SendMessageW(Buttons(sound)[0], BM_SETCHECK, BST_UNCHECKED, 0);
+  EXPECT_EQ(SendMessageW(listWindow, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+  EXPECT_EQ(SendMessageW(listWindow, LB_SETCURSEL, 7, 0), LB_ERR);
+  for (const UINT rows : {LB_DELETESTRING, LB_RESETCONTENT})
+    EXPECT_EQ(SendMessageW(listWindow, rows, 0, 0), LB_ERR) << rows;
+  EXPECT_EQ(SendMessageW(listWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Shinobi")),
+            LB_ERR);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(SendMessageW(Window(box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(sound->ItemIndex(), 0);
+  EXPECT_EQ(CheckedPattern(sound), "x..");
+  EXPECT_EQ(SendMessageW(listWindow, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(SendMessageW(listWindow, LB_GETCURSEL, 0, 0), 1);
+
+  // A row looked for by its start is selected as a click selects it.
+  int clicks = 0;
+  list->OnClick = [&](TObject*) { ++clicks; };
+  EXPECT_EQ(SendMessageW(listWindow, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(L"Golden")),
+            2);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+}
+
 // While the reaction to a press runs (a Play waits for its game there), the window answers the
 // messages sent to it, and posted ones wait until the game has ended: none of them, whoever sent
 // it, starts anything or changes a control, then or afterwards.

@@ -22,8 +22,8 @@ std::vector<TQueuedClick>& Queue() {
 }
 
 void RunQueuedClicks(void*) {
-  // A click may start a Play, and a Play may take a while: later clicks wait their turn behind
-  // it, each one taken off the queue before it runs.
+  // A click may start a Play, and a Play may take a while: the clicks queued behind it are
+  // served inside it (ServeQueuedClicks), each one taken off the queue before it runs.
   while (!Queue().empty()) {
     const TQueuedClick click = Queue().front();
     Queue().erase(Queue().begin());
@@ -42,10 +42,11 @@ void DropQueuedClicks(const TControl& control) {
   std::erase_if(Queue(), [&](const TQueuedClick& click) { return click.control == &control; });
 }
 
+void ServeQueuedClicks() {
+  RunQueuedClicks(nullptr);
+}
+
 void ClickNow(TControl& control, int item) {
-  // A click queued before a Play, or before an error box, finds it running in a loop of its own:
-  // the window takes no click then.
-  if (UserEventRunning()) return;
   DeliverUserEvent([&] {
     if (auto* button = dynamic_cast<TButton*>(&control))
       button->UserClick();

@@ -11,9 +11,11 @@ namespace forms::fltk::accessibility {
 void QueueClick(TControl& control, int item);
 // A control going away takes its queued clicks with it.
 void DropQueuedClicks(const TControl& control);
+// Runs the queued clicks now. Called while a reaction runs, for the requests that came during
+// it: they meet DeliverUserEvent's refusal there, and none is left to run after the reaction.
+void ServeQueuedClicks();
 
-// The click itself, inside DeliverUserEvent: what the control's peer does for a user's click.
-// None while another user event's reaction runs (a Play, an error box).
+// The click itself, through DeliverUserEvent: what the control's peer does for a user's click.
 void ClickNow(TControl& control, int item);
 
 }  // namespace forms::fltk::accessibility

@@ -388,9 +388,6 @@ gboolean DoAction(AtkAction* action, gint index) {
   }
   if (a.control == nullptr) return FALSE;
   if (!a.control->EnabledInParents()) return FALSE;  // the user's click would not reach it
-  // While a Play waits for its game (or an error box waits for OK) the window takes no click,
-  // and one asked for meanwhile is dropped as the user's are, not run afterwards.
-  if (UserEventRunning()) return FALSE;
   QueueClick(*a.control, a.item);
   return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/NativeFocus.h"
 #include "platform/forms/fltk/Accessibility.h"
+#include "platform/forms/fltk/AccessibleActions.h"
 #include "platform/forms/fltk/FltkErrorBox.h"
 #include "platform/forms/fltk/FltkGameWait.h"
 #include "platform/forms/fltk/FltkPeer.h"
@@ -167,8 +168,10 @@ void DiscardPendingInput() {
   discardingInput = true;
   Fl::check();
   // Requests from the accessibility bus waited through the busy spell too: served now, while
-  // the reaction that was busy still runs, an action among them is refused as stale.
+  // the reaction that was busy still runs, an action among them (and the click it queued) is
+  // refused as stale.
   fltk::ServeWaitingGlibEvents();
+  fltk::accessibility::ServeQueuedClicks();
   discardingInput = false;
 }
 

@@ -25,10 +25,12 @@ using forms::ListRowForKey;
 using forms::ListRowForTypedText;
 using forms::TListKey;
 
+// FLTK has changed its widget already: where the action is refused, the widget shows the
+// control's state again.
 template <typename Peer>
 void CallBack(Fl_Widget* widget, void (Peer::*action)()) {
   auto* peer = static_cast<Peer*>(widget->user_data());
-  DeliverUserEvent([&] { (peer->*action)(); });
+  if (!DeliverUserEvent([&] { (peer->*action)(); })) peer->Update(TPeerChange::Selection);
 }
 
 // A widget that draws nothing outside its bounds, as a native control clips its caption to
@@ -277,7 +279,8 @@ class TRadioGroupPeer final : public TFltkPeer {
 
   void Picked(Fl_Widget* button) {
     for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
-      if (buttons_[i] == button) DeliverUserEvent([&] { group_.UserSelect(i); });
+      if (buttons_[i] == button && !DeliverUserEvent([&] { group_.UserSelect(i); }))
+        ShowSelection();
   }
 
   TRadioGroup& group_;

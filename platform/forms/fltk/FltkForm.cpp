@@ -46,7 +46,7 @@ class TFormWindowPeer final : public TFormPeer {
           // FLTK closes a window on Escape; a dialog without a Cancel button must not.
           if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
           auto& form = *static_cast<TForm*>(data);
-          DeliverUserEvent([&] { form.Close(); });
+          form.Close();
         },
         &form_);
     Window()->xclass(program_invocation_short_name);

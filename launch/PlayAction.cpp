@@ -14,11 +14,14 @@ std::optional<TStartFailure> RunEmulatorAndWait(TCommandLine commandLine) {
                      &startupInfo, &processInfo) == 0)
     return TStartFailure{SystemErrorMessage(GetLastError())};
 
-  // The emulator's exit code and the wait's result change nothing: only its end matters.
-  WaitForSingleObject(processInfo.hProcess, INFINITE);
+  // The emulator's exit code changes nothing: only its end matters. A wait that fails says why
+  // the program did not run after all (the Windows emulator that Wine could not start).
+  std::optional<TStartFailure> failure;
+  if (WaitForSingleObject(processInfo.hProcess, INFINITE) == WAIT_FAILED)
+    failure = TStartFailure{SystemErrorMessage(GetLastError())};
   CloseHandle(processInfo.hProcess);
   CloseHandle(processInfo.hThread);
-  return std::nullopt;
+  return failure;
 }
 
 std::optional<TPlayResult> PlayGame(const TLaunchOptions& options,

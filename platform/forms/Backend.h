@@ -42,7 +42,10 @@ void ShowErrorBox(const std::string& caption, const std::string& text, const TFo
 void RunMessageLoop(TForm& mainForm);
 
 // Drops the clicks and key presses that reached the application but were not processed yet;
-// everything else waiting (repaints, focus changes, releases) is processed as usual.
+// everything else waiting (repaints, focus changes, releases, requests of the accessibility
+// layer and of other programs) is processed now. Called inside the reaction to a user action
+// (a Play, once its game has ended), so that a request that waited through it is refused as
+// stale (DeliverUserEvent) rather than run after it.
 void DiscardPendingInput();
 
 }  // namespace forms::backend

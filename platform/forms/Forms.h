@@ -41,7 +41,9 @@ class TForm : public TWinControl {
   bool Visible() const { return visible_; }
   // Makes the native window (first time) and shows it; the focus goes to the first Tab stop.
   void Show();
-  // Hides the window. Closing the application's main form ends its message loop.
+  // Hides the window. Closing the application's main form ends its message loop. The user's
+  // request to close is never stale (see DeliverUserEvent): it closes the window even while a
+  // reaction runs, and the loop ends once that is over.
   void Close();
 
   // The control that has the keyboard focus, or nullptr.
@@ -137,11 +139,11 @@ extern TApplication* const Application;
 std::string ErrorBoxText(const Exception& error);
 
 // Whether the reaction to a user action is running: a Play waits for its game inside one, and
-// an error box is shown inside one. An action asked for meanwhile, from anywhere, is stale.
+// an error box is shown inside one.
 bool UserEventRunning();
 
 namespace forms::detail {
-// Marks DeliverUserEvent's span, nested ones included.
+// Marks DeliverUserEvent's span.
 class TUserEventSpan {
  public:
   TUserEventSpan();
@@ -151,14 +153,25 @@ class TUserEventSpan {
 };
 }  // namespace forms::detail
 
-// Runs the reaction to one user action. An Exception that leaves it goes to
-// Application->HandleException, and the caller's message loop goes on.
+// Runs the reaction to one user action: a press, a double-click, a change of a control, from
+// whatever source (the user's input, a screen reader's action, another program's message). An
+// Exception that leaves it goes to Application->HandleException, and the caller's message loop
+// goes on.
+//
+// The one rule for every source, on every backend: while the reaction to an action runs, from a
+// press until its Play has reloaded the settings (or its error box has been dismissed), an
+// action asked for is stale. It runs nothing and changes nothing, and false says so; the backend
+// then shows the controls as they are. A request that waited through the reaction is served
+// before the reaction ends (DiscardPendingInput) and so meets this refusal, never a second Play
+// after it.
 template <typename Action>
-void DeliverUserEvent(Action&& action) {
+bool DeliverUserEvent(Action&& action) {
+  if (UserEventRunning()) return false;
   const forms::detail::TUserEventSpan span;
   try {
     action();
   } catch (const Exception& error) {
     Application->HandleException(error);
   }
+  return true;
 }

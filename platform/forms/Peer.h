@@ -12,7 +12,17 @@
 //   window's design, complete before the window is first shown (TControl::DesignChanged).
 // - A peer never changes its control's state by itself. A user's action goes to the control
 //   through its User... methods (TCheckBox::UserClick, TRadioGroup::UserSelect, ...), wrapped
-//   in DeliverUserEvent so that an Exception from a handler is shown and the loop goes on.
+//   in DeliverUserEvent so that an Exception from a handler is shown and the loop goes on. That
+//   holds for every source of an action: the user's input, the accessibility layer's actions
+//   (AT-SPI, MSAA), another program's messages to the native controls. A native control that
+//   changed itself (a toolkit's check button toggles before its callback, a native list selects
+//   the row) is shown as its control holds it again when DeliverUserEvent refuses the action.
+// - The rule for stale requests lives in DeliverUserEvent alone (Forms.h): while the reaction to
+//   an action runs, from a press until its Play has reloaded the settings, it refuses every
+//   other action. A backend keeps no guard of its own; its DiscardPendingInput serves every
+//   request that waited through the reaction (a queued or posted one) before the reaction ends,
+//   so the refusal meets it and none starts a Play afterwards. A close request is not refused:
+//   the backend calls TForm::Close as it comes.
 // - After every event it handles, the backend says where the native keyboard focus is, with
 //   NoteNativeFocus (NativeFocus.h).
 

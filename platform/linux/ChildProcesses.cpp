@@ -41,9 +41,12 @@ void ReapOrphansLocked() {
 
 }  // namespace
 
-TChildHandles RegisterChild(pid_t pid) {
+TChildHandles RegisterChild(pid_t pid, std::string windowsProgram,
+                            std::shared_ptr<TWineErrorRelay> wineRelay) {
   auto child = std::make_shared<TChildProcess>();
   child->Pid = pid;
+  child->WindowsProgram = std::move(windowsProgram);
+  child->WineRelay = std::move(wineRelay);
   std::lock_guard lock(tableLock);
   const HANDLE process = NewHandleLocked(child);
   const HANDLE thread = NewHandleLocked(child);

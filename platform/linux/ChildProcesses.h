@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <memory>
 
+#include <string>
+
 #include "platform/linux/Win32ApiLinux.h"
+#include "platform/linux/WineErrorRelay.h"
 
 // The handles given out for started children, kept apart from the API functions that use them.
 //
@@ -24,6 +27,10 @@ namespace platform_linux {
 
 struct TChildProcess {
   pid_t Pid = 0;
+  // For a Windows program started through Wine: the program, and the relay of Wine's standard
+  // error that holds Wine's reason should it fail at once.
+  std::string WindowsProgram;
+  std::shared_ptr<TWineErrorRelay> WineRelay;
   // Both guarded by the table's lock.
   bool Reaped = false;
   int OpenHandles = 0;
@@ -34,7 +41,8 @@ struct TChildHandles {
   HANDLE Thread;
 };
 
-TChildHandles RegisterChild(pid_t pid);
+TChildHandles RegisterChild(pid_t pid, std::string windowsProgram = {},
+                            std::shared_ptr<TWineErrorRelay> wineRelay = nullptr);
 
 // The child behind an open handle; empty for any other value.
 std::shared_ptr<TChildProcess> FindChild(HANDLE handle);

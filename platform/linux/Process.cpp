@@ -1,4 +1,4 @@
-// Process creation and wait over posix_spawn and waitpid, for what the launcher asks of them:
+// Process creation and wait over vfork, fexecve and waitpid, for what the launcher asks of them:
 // start a program named by the first word of a command line, with the caller's environment and
 // current directory, and wait for its end. Where that program is a Windows one, it runs through
 // the user's Wine (PlanProgramStart); the wait is the same.
@@ -10,13 +10,12 @@
 //
 // The last-error value holds an errno value on failure.
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,11 @@
 #include "platform/linux/CommandLineArgs.h"
 #include "platform/linux/LastError.h"
 #include "platform/linux/ProgramInterpreter.h"
+#include "platform/linux/ProgramSpawn.h"
 #include "platform/linux/ProgramStart.h"
 #include "platform/linux/ServiceErrors.h"
 #include "platform/linux/StandardDescriptors.h"
 #include "platform/linux/Win32ApiLinux.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,54 +42,24 @@ bool IsSupportedCall(LPCSTR applicationName, LPSTR commandLine, BOOL inheritHand
          startupInfo != nullptr && startupInfo->dwFlags == 0 && processInfo != nullptr;
 }
 
-// The child keeps descriptors 0, 1 and 2 only: nothing the launcher holds open (the display
-// connection, files) leaks into it. The three are whole in the launcher before each start
-// (OpenMissingStandardDescriptors), so that the emulator's first open file does not become its
-// standard input or output. Its signal mask is empty and every signal has its default action,
-// whatever the launcher blocked or ignored, since exec would hand those on.
-class TSpawnSetup {
- public:
-  TSpawnSetup() {
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawnattr_init(&attributes_);
-    error_ = posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    if (error_ == 0) error_ = posix_spawnattr_setsigmask(&attributes_, &none);
-    if (error_ == 0) error_ = posix_spawnattr_setsigdefault(&attributes_, &all);
-    if (error_ == 0)
-      error_ =
-          posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  }
-  ~TSpawnSetup() {
-    posix_spawnattr_destroy(&attributes_);
-    posix_spawn_file_actions_destroy(&actions_);
-  }
-  TSpawnSetup(const TSpawnSetup&) = delete;
-  TSpawnSetup& operator=(const TSpawnSetup&) = delete;
-
-  // posix_spawn reports a failed exec as its result and has reaped that child already.
-  int Spawn(const std::string& path, std::vector<std::string>& arguments, pid_t& pid) {
-    if (error_ != 0) return error_;
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return posix_spawn(&pid, path.c_str(), &actions_, &attributes_, argv.data(), environ);
-  }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
-  int error_ = 0;
-};
-
 bool Exists(const std::string& path) {
   struct stat status;
   return ::stat(path.c_str(), &status) == 0;
+}
+
+// Wine that ends at once, unsuccessfully, after a line of its own on its standard error did not
+// start the Windows program: the wait fails with Wine's reason, so that the start is not taken
+// for a game that was played. A game that ends badly later is no failed start.
+constexpr auto WineFailsWithin = std::chrono::seconds(5);
+
+bool WineFailedAtOnce(const TChildProcess& child, int status) {
+  if (!child.WineRelay || (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+      std::chrono::steady_clock::now() - child.WineRelay->StartedAt() > WineFailsWithin)
+    return false;
+  const std::optional<std::string> line = child.WineRelay->WineLine();
+  if (!line) return false;
+  FailNaming(ErrorWineFailed, child.WindowsProgram, *line);
+  return true;
 }
 
 }  // namespace
@@ -106,21 +74,29 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
                        lpEnvironment, lpCurrentDirectory, lpStartupInfo, lpProcessInformation))
     return Fail(EINVAL);
 
+  // Before anything is opened, so that no descriptor of the search takes a missing one's place.
+  OpenMissingStandardDescriptors();
   auto start = PlanProgramStart(SplitCommandLine(lpCommandLine));
   if (!start) return FALSE;
 
-  OpenMissingStandardDescriptors();
+  // Wine's reasons for a start it cannot make go to its standard error: relayed, and kept.
+  std::shared_ptr<TWineErrorRelay> wineRelay =
+      start->WindowsProgram.empty() ? nullptr : TWineErrorRelay::Start();
   pid_t pid = 0;
-  if (const int error = TSpawnSetup().Spawn(start->Program, start->Arguments, pid); error != 0) {
+  const int error = SpawnProgram(start->Program.File, start->Arguments, pid,
+                                 wineRelay ? wineRelay->WriteEnd() : -1);
+  if (wineRelay) wineRelay->LetGoOfWriteEnd();
+  if (error != 0) {
     // The program is there, so a missing file is the interpreter it names: say which.
     if (error == ENOENT)
-      if (const auto interpreter = ProgramInterpreter(start->Program);
+      if (const auto interpreter = ProgramInterpreter(start->Program.File);
           interpreter && !Exists(*interpreter))
         return FailForMissingInterpreter(*interpreter);
     return Fail(error);
   }
 
-  const TChildHandles handles = RegisterChild(pid);
+  const TChildHandles handles =
+      RegisterChild(pid, std::move(start->WindowsProgram), std::move(wineRelay));
   lpProcessInformation->hProcess = handles.Process;
   lpProcessInformation->hThread = handles.Thread;
   lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
@@ -131,7 +107,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine,
 // Waits without a time limit (INFINITE) or only looks (0); other time-outs are not served and
 // fail with EINVAL. Once the child has ended it is reaped here; a signal arriving during the
 // wait does not end it early. A wait without a time limit attends to the thread's companion
-// meanwhile (the window system: repaints, liveness checks), never to its input.
+// meanwhile (the window system: repaints, liveness checks), never to its input. A start through
+// Wine that Wine could not make (it ended at once, saying why) fails the wait with Wine's reason.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   const auto child = FindChild(hHandle);
   if (!child) {
@@ -156,6 +133,7 @@ DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
   // ECHILD: someone else reaped it (SIGCHLD ignored, for one), so it has ended all the same.
   if (result == child->Pid || errno == ECHILD) {
     MarkReaped(*child);
+    if (result == child->Pid && WineFailedAtOnce(*child, status)) return WAIT_FAILED;
     return WAIT_OBJECT_0;
   }
   SetLastError(static_cast<DWORD>(errno));

@@ -7,12 +7,23 @@
 
 namespace platform_linux {
 
-TFileDescriptor OpenProgramFile(const std::string& path) {
-  TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+TFileDescriptor HoldProgramFile(const std::string& path) {
+  TFileDescriptor file(::open(path.c_str(), O_PATH | O_CLOEXEC));
   struct stat status;
   if (file.IsOpen() && (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)))
     file.Reset();
   return file;
+}
+
+TFileDescriptor ReadProgramFile(const TFileDescriptor& held) {
+  if (!held.IsOpen()) return {};
+  // The system's view of the descriptor reopens the very file it holds, which is a regular one.
+  const std::string self = "/proc/self/fd/" + std::to_string(held.Get());
+  return TFileDescriptor(::open(self.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+}
+
+TFileDescriptor OpenProgramFile(const std::string& path) {
+  return ReadProgramFile(HoldProgramFile(path));
 }
 
 std::optional<std::string> ReadHead(const TFileDescriptor& file, std::size_t limit) {

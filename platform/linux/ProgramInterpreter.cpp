@@ -53,8 +53,8 @@ std::optional<std::string> ElfInterpreter(int fd) {
 
 }  // namespace
 
-std::optional<std::string> ProgramInterpreter(const std::string& program) {
-  const TFileDescriptor file = OpenProgramFile(program);
+std::optional<std::string> ProgramInterpreter(const TFileDescriptor& program) {
+  const TFileDescriptor file = ReadProgramFile(program);
   const std::optional<std::string> head = ReadHead(file, ScriptLineLimit);
   if (!head) return std::nullopt;
   switch (ElfClass(*head)) {

@@ -29,10 +29,27 @@ inline constexpr int ErrorNotWindowsProgram = ApplicationErrorBit | 8;
 // A settings file in a sticky world-writable folder whose owner is neither the user storing nor
 // the folder's owner: anyone may have put it there (the system's own rule for such folders).
 inline constexpr int ErrorFileNotOwnedInSharedFolder = ApplicationErrorBit | 9;
+// The program search passed over the file it names: another user's file in a folder other users
+// may write; another user's link in a sticky shared folder; something that is no regular file;
+// a file the user may not run. Each names the file passed over.
+inline constexpr int ErrorProgramOfOtherUser = ApplicationErrorBit | 10;
+inline constexpr int ErrorProgramLinkNotFollowed = ApplicationErrorBit | 11;
+inline constexpr int ErrorProgramNotRegularFile = ApplicationErrorBit | 12;
+inline constexpr int ErrorProgramNotExecutable = ApplicationErrorBit | 13;
+// Starts through Wine that cannot work, known before Wine is started: a path with a character
+// Windows does not allow in names (the detail names the component and the character), a Wine
+// prefix of another user (the detail names it), a Windows program cut short (the detail gives
+// its length), a Windows program for a processor Wine does not run here (the detail names it).
+inline constexpr int ErrorPathNotForWine = ApplicationErrorBit | 14;
+inline constexpr int ErrorWinePrefixOfOtherUser = ApplicationErrorBit | 15;
+inline constexpr int ErrorWindowsProgramCut = ApplicationErrorBit | 16;
+inline constexpr int ErrorWindowsProgramForOtherMachine = ApplicationErrorBit | 17;
+// Wine ended at once without starting the program; the detail is the first line Wine wrote.
+inline constexpr int ErrorWineFailed = ApplicationErrorBit | 18;
 
 // Records `code`, one of the codes above, as the last error, with the file its message names
-// (the missing interpreter, the Windows program), and gives FALSE.
-BOOL FailNaming(int code, std::string_view file);
+// (the missing interpreter, the Windows program) and the detail it gives, and gives FALSE.
+BOOL FailNaming(int code, std::string_view file, std::string_view detail = {});
 
 // Records ErrorInterpreterMissing as the last error, with the interpreter that the message
 // names, and gives FALSE.

@@ -61,4 +61,13 @@ bool MayUseInFolder(const struct stat& folder, uid_t owner) {
   return HasMapping(owner);
 }
 
+bool OthersMayWrite(const struct stat& folder) {
+  return (folder.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool MayRunFromFolder(const struct stat& folder, uid_t owner) {
+  if (!OthersMayWrite(folder)) return true;
+  return (owner == ::geteuid() || owner == 0) && HasMapping(owner);
+}
+
 }  // namespace platform_linux

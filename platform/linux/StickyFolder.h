@@ -18,4 +18,13 @@ bool IsStickyShared(const struct stat& folder);
 // else's.
 bool MayUseInFolder(const struct stat& folder, uid_t owner);
 
+// Whether anyone but the folder's owner may put entries into `folder`: it is sticky, or writable
+// by its group or by all. A program found in such a folder may be anyone's.
+bool OthersMayWrite(const struct stat& folder);
+
+// Whether a program owned by `owner` in `folder` may be started: in a folder others may write,
+// only one of this process's user or of root, so that nobody else's program runs as the user (or
+// as root). In a user namespace an owner without a mapping is nobody's, as above.
+bool MayRunFromFolder(const struct stat& folder, uid_t owner);
+
 }  // namespace platform_linux

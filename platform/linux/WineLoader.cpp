@@ -1,6 +1,8 @@
 #include "platform/linux/WineLoader.h"
 
 #include <elf.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -73,8 +75,34 @@ std::vector<std::string> LoadersNamedIn(std::string_view script) {
 
 }  // namespace
 
-std::optional<std::string> FindWine() {
+TProgramSearch FindWine() {
   return FindExecutable("wine", PathDirectories());
+}
+
+std::string WinePrefix() {
+  if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0')
+    return prefix;
+  const char* home = std::getenv("HOME");
+  std::string folder = home != nullptr && *home != '\0' ? home : "";
+  if (folder.empty())
+    if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr)
+      folder = user->pw_dir;
+  return folder + "/.wine";
+}
+
+std::optional<TNameForbiddenInWindows> NameWineCannotOpen(const std::string& path) {
+  // Windows keeps ':' for drives and '/' separates here; these remain.
+  constexpr std::string_view Forbidden = "|\"?*<>\\";
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view component(path.data() + start, end - start);
+    if (const std::size_t at = component.find_first_of(Forbidden); at != std::string_view::npos)
+      return TNameForbiddenInWindows{std::string(component), component[at]};
+    start = end + 1;
+  }
+  return std::nullopt;
 }
 
 bool WineRuns32BitPrograms(const std::string& wine) {

@@ -3,10 +3,24 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/ExecutableSearch.h"
+
 namespace platform_linux {
 
-// The `wine` command the user has: the first on PATH, as a shell would find it.
-std::optional<std::string> FindWine();
+// The `wine` command the user has: the first on PATH (the default path where PATH is unset), as
+// the system's own program search finds it, by the search's rules (ExecutableSearch.h).
+TProgramSearch FindWine();
+
+// The Wine prefix a start of Wine uses: WINEPREFIX, else .wine in the user's home.
+std::string WinePrefix();
+
+// The first part of `path` that Wine cannot name as a Windows path (it holds a character
+// Windows does not allow in names), with that character; nothing where Wine can name it all.
+struct TNameForbiddenInWindows {
+  std::string Component;
+  char Character;
+};
+std::optional<TNameForbiddenInWindows> NameWineCannotOpen(const std::string& path);
 
 // Whether the Wine that `wine` starts can run a 32-bit Windows program. A 64-bit Wine hands
 // such a program to its 32-bit loader, the `wine` beside its `wine64`; a Wine built to run both

@@ -38,6 +38,15 @@ bool IsFile(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Whether `path` is too long to start a program from (MAX_PATH with its terminator), and a file
+// is there all the same: asked through the name form that knows no such limit.
+bool IsFileBeyondThePathLimit(const std::wstring& path) {
+  if (path.size() < MAX_PATH || path.size() < 3 || path[1] != L':') return false;
+  std::wstring unlimited = L"\\\\?\\" + path;
+  std::replace(unlimited.begin(), unlimited.end(), L'/', L'\\');
+  return IsFile(unlimited);
+}
+
 std::wstring OwnFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -142,11 +151,20 @@ BOOL FailProgramStart(std::wstring_view program, DWORD code) {
   } else {
     folders = ProgramSearchFolders();
     for (const std::wstring& folder : folders) {
-      if (IsFile(Joined(folder, program))) {
+      if (IsFile(Joined(folder, program)) || IsFileBeyondThePathLimit(Joined(folder, program))) {
         found = Joined(folder, program);
         break;
       }
     }
+  }
+  // The system says "File not found" of a program that is there when its path is too long.
+  if (IsFileBeyondThePathLimit(found)) {
+    lastFailure = Narrow(found) + ": its path is " + std::to_string(found.size()) +
+                  " characters long, and Windows starts programs only from paths shorter than " +
+                  std::to_string(MAX_PATH) +
+                  " characters; move the emulator's folder to a shorter path";
+    SetLastError(ErrorProgramNotStarted);
+    return FALSE;
   }
   if (found.empty() && !folders.empty()) {
     // Nothing to start: say where it was looked for.

@@ -89,3 +89,36 @@ grep -qxF "$expected" <<<"$text" || fail "box text: $text"
 echo "ok: the window is usable after the box"
 close_box
 close_launcher
+
+# expect_box_twice TEXT WHAT: Play gives the box with TEXT, Return closes it, the window takes
+# a game again and the next Play gives the same box.
+expect_box_twice() {
+  play
+  text=$(copy_box)
+  grep -qxF "$1" <<<"$text" || fail "box text: $text"
+  echo "ok: the box says why ($2)"
+  close_box
+  pick_game 3
+  play
+  text=$(copy_box)
+  grep -qxF "$1" <<<"$text" || fail "box text: $text"
+  echo "ok: the window is usable after the box ($2)"
+  close_box
+}
+
+echo "== a damaged corvanta.exe is named before Wine starts"
+unpack damaged
+head -c 200 "$WINDOWS_STANDIN" >"$GUI_TMP/damaged/corvanta.exe"
+start_launcher damaged
+expect_box_twice "corvanta を起動できません: $(realpath "$GUI_TMP/damaged")/corvanta.exe is damaged: its headers point past the end of the file (200 bytes); copy it again." \
+  "a download cut short"
+close_launcher
+[[ ! -s $log ]] || fail "the emulator ran: $(cat "$log")"
+
+echo "== what only Wine knows, Wine's own first line says"
+unpack badprefix
+: >"$GUI_TMP/not-a-prefix"
+start_launcher badprefix "WINEPREFIX=$GUI_TMP/not-a-prefix"
+expect_box_twice "corvanta を起動できません: Wine could not start $(realpath "$GUI_TMP/badprefix")/corvanta.exe: wine: cannot use directory $GUI_TMP/not-a-prefix : Not a directory." \
+  "a Wine prefix that is a file"
+close_launcher

@@ -259,7 +259,8 @@ TEST_F(ProcessTest, NothingStartsWhenTheProgramCannotBeRun) {
   std::ofstream(cwd.Path() / "garbage") << "\x01\x02 not a program\n";
   fs::permissions(cwd.Path() / "garbage", fs::perms::owner_all);
   fs::create_directory(cwd.Path() / "folder");
-  // A file the search finds first is the one: no passing over it to the program on PATH.
+  // As the system's own search does, a file that may not be run is passed over: the program
+  // of that name on PATH runs instead.
   WriteScript(cwd.Path() / "true", "exit 0", fs::perms::owner_read | fs::perms::owner_write);
 
   struct Case {
@@ -271,8 +272,7 @@ TEST_F(ProcessTest, NothingStartsWhenTheProgramCannotBeRun) {
       {"./no-such-program", ENOENT},
       {"folder", ENOENT},
       {"   ", ENOENT},
-      {"unrunnable -r 1", EACCES},
-      {"true", EACCES},
+      {"unrunnable -r 1", platform_linux::ErrorProgramNotExecutable},
       {"garbage", ENOEXEC},
   };
   for (const Case& c : cases) {
@@ -281,7 +281,16 @@ TEST_F(ProcessTest, NothingStartsWhenTheProgramCannotBeRun) {
     EXPECT_EQ(Start(c.line, info), FALSE) << c.line;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.error)) << c.line;
   }
+  EXPECT_EQ(SystemErrorMessage(platform_linux::ErrorProgramNotExecutable),
+            (fs::current_path() / "unrunnable").string() +
+                " was not started: you may not run it (no execute permission)");
   EXPECT_TRUE(testing_support::ChildProcesses().empty());
+
+  PROCESS_INFORMATION info;
+  ASSERT_EQ(Start("true", info), TRUE);
+  EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(info.hProcess);
+  CloseHandle(info.hThread);
 }
 
 // A program that is there but whose interpreter is not fails with ENOENT from the system, which

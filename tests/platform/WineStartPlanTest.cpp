@@ -1,14 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "launch/PlayAction.h"
 #include "platform/SystemError.h"
 #include "platform/linux/ExecutableSearch.h"
 #include "platform/linux/ProgramStart.h"
@@ -57,6 +61,28 @@ std::string ElfProgram(unsigned char elfClass) {
 
 const std::string Elf32 = ElfProgram(1), Elf64 = ElfProgram(2);
 
+std::optional<std::string> FoundPath(const TProgramSearch& search) {
+  if (!search.Found) return std::nullopt;
+  return search.Found->Path;
+}
+
+std::optional<TWindowsMachine> MachineOf(const fs::path& program) {
+  const auto facts = ReadWindowsProgram(OpenProgramFile(program.string()));
+  if (!facts) return std::nullopt;
+  return facts->Machine;
+}
+
+// A Windows program whose headers promise a section table or data that the file does not hold:
+// the head of a real program, cut short.
+std::string CutWindowsProgram(std::uint16_t sections, std::uint16_t optionalHeaderSize) {
+  std::string bytes = WindowsProgram(0x8664);
+  bytes[0x46] = static_cast<char>(sections & 0xFF);
+  bytes[0x47] = static_cast<char>(sections >> 8);
+  bytes[0x54] = static_cast<char>(optionalHeaderSize & 0xFF);
+  bytes[0x55] = static_cast<char>(optionalHeaderSize >> 8);
+  return bytes;
+}
+
 TEST(FindWindowsProgram, MatchesTheNameWithTheExtensionInAnyCaseAndNothingElse) {
   struct TCase {
     std::vector<std::string> Files;
@@ -71,7 +97,7 @@ TEST(FindWindowsProgram, MatchesTheNameWithTheExtensionInAnyCaseAndNothingElse) 
   for (const TCase& c : cases) {
     TempDir folder;
     for (const std::string& file : c.Files) Write(folder.Path() / file, "MZ");
-    const auto found = FindWindowsProgram("corvanta", {folder.Path().string()});
+    const auto found = FoundPath(FindWindowsProgram("corvanta", {folder.Path().string()}));
     SCOPED_TRACE(c.Files.front());
     if (c.Found.empty()) {
       EXPECT_FALSE(found);
@@ -86,13 +112,13 @@ TEST(FindWindowsProgram, TakesTheFirstFolderAndPassesOverDirectories) {
   fs::create_directory(first.Path() / "CORVANTA.EXE");
   Write(second.Path() / "Corvanta.exe", "MZ");
   Write(third.Path() / "corvanta.exe", "MZ");
-  EXPECT_EQ(FindWindowsProgram("corvanta", {first.Path().string(), second.Path().string(),
-                                            third.Path().string(), "/nonexistent"}),
+  EXPECT_EQ(FoundPath(FindWindowsProgram("corvanta", {first.Path().string(), second.Path().string(),
+                                                      third.Path().string(), "/nonexistent"})),
             (second.Path() / "Corvanta.exe").string());
-  EXPECT_FALSE(FindWindowsProgram("sub/corvanta", {second.Path().string()}));
+  EXPECT_FALSE(FindWindowsProgram("sub/corvanta", {second.Path().string()}).Found);
 }
 
-TEST(WindowsProgramMachine, ReadsTheProcessorFromThePeHeader) {
+TEST(ReadWindowsProgram, ReadsTheProcessorFromThePeHeader) {
   TempDir folder;
   const fs::path program = folder.Path() / "program.exe";
   struct TCase {
@@ -111,11 +137,41 @@ TEST(WindowsProgramMachine, ReadsTheProcessorFromThePeHeader) {
   };
   for (const TCase& c : cases) {
     Write(program, c.Bytes);
-    EXPECT_EQ(WindowsProgramMachine(program.string()), c.Machine) << c.Bytes.substr(0, 4);
+    EXPECT_EQ(MachineOf(program), c.Machine) << c.Bytes.substr(0, 4);
   }
-  // Not a regular file: read without waiting for a writer that never comes.
+  // Not a regular file: never opened, so never waited on.
   ASSERT_EQ(::mkfifo((folder.Path() / "fifo.exe").c_str(), 0600), 0);
-  EXPECT_FALSE(WindowsProgramMachine((folder.Path() / "fifo.exe").string()));
+  EXPECT_FALSE(MachineOf(folder.Path() / "fifo.exe"));
+}
+
+TEST(ReadWindowsProgram, TellsAProgramCutShortFromAWholeOne) {
+  TempDir folder;
+  const fs::path program = folder.Path() / "program.exe";
+  struct TCase {
+    const char* What;
+    std::string Bytes;
+    bool Whole;
+  } cases[] = {
+      {"headers that end within the file", WindowsProgram(0x8664), true},
+      {"an optional header past the end", CutWindowsProgram(0, 0xF0), false},
+      {"a section table past the end", CutWindowsProgram(3, 0), false},
+      {"a section's data past the end",
+       [] {
+         std::string bytes = CutWindowsProgram(1, 0);
+         bytes.resize(0x58 + 40 + 8, '\0');
+         bytes[0x58 + 16] = 0x10;  // 16 bytes of data ...
+         bytes[0x58 + 20] = 0x7F;  // ... at 127, of a file 136 bytes long
+         return bytes;
+       }(),
+       false},
+  };
+  for (const TCase& c : cases) {
+    Write(program, c.Bytes);
+    const auto facts = ReadWindowsProgram(OpenProgramFile(program.string()));
+    ASSERT_TRUE(facts) << c.What;
+    EXPECT_EQ(facts->Whole, c.Whole) << c.What;
+    EXPECT_EQ(facts->FileSize, c.Bytes.size()) << c.What;
+  }
 }
 
 // The shapes in which Wine is installed, and whether 32-bit programs can run in each.
@@ -184,7 +240,7 @@ TEST_F(ProgramStartTest, AProgramForThisSystemWinsOverTheWindowsOne) {
   InstallWine(Elf32);
   const auto start = PlanProgramStart(commandLine);
   ASSERT_TRUE(start);
-  EXPECT_EQ(start->Program, Games("corvanta"));
+  EXPECT_EQ(start->Program.Path, Games("corvanta"));
   EXPECT_EQ(start->Arguments, commandLine);
 }
 
@@ -193,7 +249,7 @@ TEST_F(ProgramStartTest, TheWindowsProgramRunsThroughTheWineOnPath) {
   InstallWine(Elf32);
   const auto start = PlanProgramStart(commandLine);
   ASSERT_TRUE(start);
-  EXPECT_EQ(start->Program, (bin.Path() / "wine").string());
+  EXPECT_EQ(start->Program.Path, (bin.Path() / "wine").string());
   std::vector<std::string> expected{"wine", Games("Corvanta.EXE")};
   expected.insert(expected.end(), commandLine.begin() + 1, commandLine.end());
   EXPECT_EQ(start->Arguments, expected);
@@ -218,7 +274,141 @@ TEST_F(ProgramStartTest, SaysWhatIsMissingOrWrong) {
   Write(games.Path() / "corvanta.exe", WindowsProgram(0x014C));
   Write(bin.Path() / "wine64", Elf64);
   fs::create_symlink(bin.Path() / "wine64", bin.Path() / "wine");
-  ExpectRefused(ErrorWine32Missing, "the package wine32");
+  ExpectRefused(ErrorWine32Missing,
+                "dpkg --add-architecture i386, apt update, then apt install wine32:i386");
+}
+
+// What Wine would fail on by itself, written only to its standard error, is said before it starts.
+TEST_F(ProgramStartTest, SaysBeforeWineStartsWhatWineWouldFailOn) {
+  InstallWine(Elf64);
+  Write(games.Path() / "corvanta.exe", CutWindowsProgram(4, 0xF0));
+  ExpectRefused(ErrorWindowsProgramCut,
+                "is damaged: its headers point past the end of the file (128 bytes)");
+
+  Write(games.Path() / "corvanta.exe", WindowsProgram(0xAA64));
+  ExpectRefused(ErrorWindowsProgramForOtherMachine,
+                "a Windows program for ARM64 processors, which Wine cannot run");
+  Write(games.Path() / "corvanta.exe", WindowsProgram(0x5064));
+  ExpectRefused(ErrorWindowsProgramForOtherMachine, "machine code 0x5064");
+}
+
+// The launcher's standard error, written to a file while it lives.
+class CapturedStandardError {
+ public:
+  CapturedStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int file = ::open(folder_.Path().c_str(), O_TMPFILE | O_RDWR, 0600);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+  }
+  ~CapturedStandardError() { Restore(); }
+  // What was written, once it is `expected` or has stopped growing for a while: the relay
+  // writes on a thread of its own, after the game may have ended.
+  std::string Text(const std::string& expected) {
+    for (int round = 0; round < 200 && Written() != expected; ++round)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Restore();
+    return text_;
+  }
+
+ private:
+  static std::string Written() {
+    std::string text(1 << 16, '\0');
+    const ssize_t count = ::pread(STDERR_FILENO, text.data(), text.size(), 0);
+    return text.substr(0, count < 0 ? 0 : static_cast<std::size_t>(count));
+  }
+  void Restore() {
+    if (saved_ < 0) return;
+    text_ = Written();
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  TempDir folder_;
+  int saved_;
+  std::string text_;
+};
+
+// Wine's standard error reaches the launcher's unchanged; where Wine ends at once after a line of
+// its own, that line is the reason the start failed.
+TEST(WineErrorRelay, RelaysEverythingAndKeepsWinesReasonForAFailureAtOnce) {
+  struct TCase {
+    const char* What;
+    const char* Wine;  // what the `wine` on PATH does
+    std::string Output;
+    std::optional<std::string> Failure;
+  } cases[] = {
+      {"Wine that cannot load the program",
+       "printf 'before\\nwine: could not load kernel32.dll, status c0000135\\n' >&2; exit 1",
+       "before\nwine: could not load kernel32.dll, status c0000135\n",
+       ": wine: could not load kernel32.dll, status c0000135"},
+      {"a game that ran and said things, some in Wine's words",
+       "printf 'wine: created the configuration directory\\nplaying\\nwine: fixme\\n' >&2",
+       "wine: created the configuration directory\nplaying\nwine: fixme\n", std::nullopt},
+      {"a game that failed without a word of Wine's", "echo 'no sound card' >&2; exit 3",
+       "no sound card\n", std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir games, bin;
+    Write(games.Path() / "corvanta.exe", WindowsProgram(0x8664));
+    Write(bin.Path() / "wine", std::string("#!/bin/sh\n") + c.Wine + "\n");
+    ScopedCurrentDirectory inGames(games.Path());
+    ScopedEnvironmentVariable path("PATH", bin.Path().string());
+    std::optional<TStartFailure> failure;
+    CapturedStandardError standardError;
+    TCommandLine commandLine;
+    ASSERT_TRUE(commandLine.Append("corvanta SDI"));
+    failure = RunEmulatorAndWait(commandLine);
+    EXPECT_EQ(standardError.Text(c.Output), c.Output);
+    if (c.Failure) {
+      ASSERT_TRUE(failure);
+      EXPECT_EQ(failure->Reason, "Wine could not start " +
+                                     (fs::current_path() / "corvanta.exe").string() + *c.Failure);
+    } else {
+      EXPECT_FALSE(failure) << failure->Reason;
+    }
+  }
+}
+
+TEST(ProgramStartWine, NamesThePartOfThePathWineCannotOpen) {
+  for (const char forbidden : std::string("|\"?*<>\\")) {
+    TempDir top;
+    const fs::path games = top.Path() / (std::string("my") + forbidden + "games");
+    fs::create_directory(games);
+    Write(games / "corvanta.exe", WindowsProgram(0x8664));
+    TempDir bin;
+    Write(bin.Path() / "wine", Elf64);
+    ScopedCurrentDirectory inGames(games);
+    ScopedEnvironmentVariable path("PATH", bin.Path().string());
+    ASSERT_FALSE(PlanProgramStart({"corvanta", "SDI"})) << forbidden;
+    EXPECT_EQ(static_cast<int>(GetLastError()), ErrorPathNotForWine);
+    EXPECT_EQ(SystemErrorMessage(GetLastError()),
+              (games / "corvanta.exe").string() + " cannot be started through Wine: the name \"my" +
+                  forbidden + "games\" holds '" + forbidden +
+                  "', which Windows does not allow in names; rename it");
+  }
+}
+
+TEST_F(ProgramStartTest, AWinePrefixOfAnotherUserIsNamedBeforeWineRefusesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving the prefix to another user needs root";
+  InstallWine(Elf64);
+  Write(games.Path() / "corvanta.exe", WindowsProgram(0x8664));
+  TempDir prefix;
+  ASSERT_EQ(::chown(prefix.Path().c_str(), 3000, 3000), 0);
+  {
+    ScopedEnvironmentVariable winePrefix("WINEPREFIX", prefix.Path().string());
+    ExpectRefused(ErrorWinePrefixOfOtherUser,
+                  "its prefix " + prefix.Path().string() + " belongs to another user");
+  }
+  // Without WINEPREFIX, Wine's default prefix in the user's home.
+  TempDir home;
+  fs::create_directory(home.Path() / ".wine");
+  ASSERT_EQ(::chown((home.Path() / ".wine").c_str(), 3000, 3000), 0);
+  ScopedEnvironmentVariable unset("WINEPREFIX", std::nullopt);
+  ScopedEnvironmentVariable homeVariable("HOME", home.Path().string());
+  ExpectRefused(ErrorWinePrefixOfOtherUser, (home.Path() / ".wine").string());
+  ASSERT_EQ(::chown((home.Path() / ".wine").c_str(), ::getuid(), ::getgid()), 0);
+  EXPECT_TRUE(PlanProgramStart(commandLine));
 }
 
 }  // namespace

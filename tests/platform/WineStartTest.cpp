@@ -199,4 +199,64 @@ TEST_F(WineStartTest, TheWaitForAGameUnderWineTakesNoProcessorTime) {
   EXPECT_LT(microseconds(after) - microseconds(before), 50000L);
 }
 
+// Each start that Wine would fail on, writing its reason only to the launcher's standard error,
+// is told in the launcher's own words before Wine starts: Wine itself is asked first, so that
+// the launcher refuses nothing Wine would have run.
+TEST_F(WineStartTest, WhatWineWouldFailOnIsSaidBeforeWineStarts) {
+  const TStandin standin = WindowsStandins().front();
+  const std::string whole = ReadFile(standin.Program);
+  struct TCase {
+    const char* What;
+    std::string Folder;  // inside the Windows games folder
+    std::string Program;
+    std::string Reason;
+  } cases[] = {
+      {"a download cut after 200 bytes", "cut", whole.substr(0, 200),
+       "is damaged: its headers point past the end of the file (200 bytes)"},
+      {"a program for ARM64 processors", "arm64",
+       [&] {
+         std::string program = whole;
+         const std::size_t pe = program.find(std::string("PE\0\0", 4));
+         program[pe + 4] = 0x64;
+         program[pe + 5] = static_cast<char>(0xAA);
+         return program;
+       }(),
+       "is a Windows program for ARM64 processors, which Wine cannot run on this machine"},
+      {"a folder name with a character Windows forbids", "my|games", whole,
+       "the name \"my|games\" holds '|', which Windows does not allow in names"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path games = windowsGames.Path() / c.Folder;
+    fs::create_directory(games);
+    testing_support::WriteFile(games / "corvanta.exe", c.Program);
+    const std::string wine = "wine '" + (games / "corvanta.exe").string() + "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(wine.c_str()), 0) << "Wine itself runs it";
+
+    ScopedCurrentDirectory inGames(games);
+    const auto failure = RunEmulatorAndWait(*BuildCommandLine(
+        {.GameIndex = 0, .SampleRateIndex = 1, .ResolutionIndex = 0, .SkipFrameIndex = 0}));
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->Reason.find(c.Reason), std::string::npos) << failure->Reason;
+    EXPECT_NE(failure->Reason.find((games / "corvanta.exe").string()), std::string::npos)
+        << failure->Reason;
+  }
+  EXPECT_TRUE(ReadJsonLines(logs.Path() / "runs.jsonl").empty());
+}
+
+// What only Wine knows it says in its first line, which the box then shows.
+TEST_F(WineStartTest, AStartWineCannotMakeShowsWinesOwnReason) {
+  InstallWindowsStandin(WindowsStandins().front());
+  testing_support::WriteFile(logs.Path() / "not-a-prefix", "");
+  ScopedEnvironmentVariable unusable("WINEPREFIX", (logs.Path() / "not-a-prefix").string());
+  ScopedCurrentDirectory inGames(windowsGames.Path());
+  const auto failure = RunEmulatorAndWait(*BuildCommandLine(
+      {.GameIndex = 0, .SampleRateIndex = 1, .ResolutionIndex = 0, .SkipFrameIndex = 0}));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->Reason, "Wine could not start " +
+                                 (fs::current_path() / "corvanta.exe").string() +
+                                 ": wine: cannot use directory " +
+                                 (logs.Path() / "not-a-prefix").string() + " : Not a directory");
+}
+
 }  // namespace

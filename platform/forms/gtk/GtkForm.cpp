@@ -102,8 +102,9 @@ class TFormWindowPeer final : public TFormPeer {
   GtkWindow* Window() const { return GTK_WINDOW(base_.Widget()); }
 
   // A close request (the close box, the window manager) closes the form, which hides the window.
+  // It is never stale: it closes the window even while a reaction runs.
   static gboolean CloseRequested(GtkWidget*, GdkEvent*, TForm* form) {
-    DeliverUserEvent([form] { form->Close(); });
+    form->Close();
     return TRUE;
   }
 

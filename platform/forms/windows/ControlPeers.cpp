@@ -2,11 +2,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <exception>
 #include <string>
 
 #include "platform/SystemError.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/windows/AccessibleAnnotation.h"
 #include "platform/forms/windows/FormPeer.h"
+#include "platform/forms/windows/PendingException.h"
 #include "platform/sysutils.h"
 #include "platform/windows/WideText.h"
 
@@ -110,6 +114,28 @@ void TChildPeer::Focus() {
   ::SetFocus(FocusWindow());
 }
 
+void TChildPeer::WatchChangesFromOutside(HWND window) {
+  SetWindowSubclass(window, WatchProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK TChildPeer::WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR peer) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, WatchProc, 0);
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+  // No C++ exception may cross the system's frames: the message loop raises it again.
+  try {
+    const std::optional<LRESULT> answer =
+        reinterpret_cast<TChildPeer*>(peer)->ChangeFromOutside(window, message, wParam, lParam);
+    if (answer) return *answer;
+  } catch (...) {
+    KeepPendingException(std::current_exception());
+    return 0;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
 // --- TButtonPeer
 
 TButtonPeer::TButtonPeer(TButton& button)
@@ -120,11 +146,7 @@ void TButtonPeer::Command(HWND, WORD code) {
 }
 
 void TButtonPeer::Press() {
-  // What a press acts on (a Play gathers the whole window) is what the controls show now.
-  DeliverUserEvent([this] {
-    FormPeer().TakeNativeState();
-    button_.UserClick();
-  });
+  DeliverUserEvent([this] { button_.UserClick(); });
 }
 
 // --- TCheckBoxPeer
@@ -132,16 +154,19 @@ void TButtonPeer::Press() {
 TCheckBoxPeer::TCheckBoxPeer(TCheckBox& box)
     : TChildPeer(box, L"BUTTON", BS_CHECKBOX | WS_TABSTOP), box_(box) {
   ShowSelection();
+  WatchChangesFromOutside(Handle());
 }
 
 void TCheckBoxPeer::Command(HWND, WORD code) {
   if (code == BN_CLICKED) DeliverUserEvent([this] { box_.UserClick(); });
 }
 
-void TCheckBoxPeer::TakeNativeState() {
-  const bool shown = SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
-  if (shown != box_.Checked()) box_.UserClick();
-  if (shown != box_.Checked()) ShowSelection();
+std::optional<LRESULT> TCheckBoxPeer::ChangeFromOutside(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message != BM_SETCHECK) return {};
+  if (wParam != BST_CHECKED && wParam != BST_UNCHECKED) return 0;
+  if ((wParam == BST_CHECKED) == box_.Checked()) return {};
+  DeliverUserEvent([this] { box_.UserClick(); });
+  return 0;
 }
 
 void TCheckBoxPeer::ShowSelection() {
@@ -165,6 +190,16 @@ TListBoxPeer::TListBoxPeer(TListBox& list)
     SendMessageW(Handle(), LB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(Widen(list_.Items()[row]).c_str()));
   ShowSelection();
+  WatchChangesFromOutside(Handle());
+  // What the window says for the list everywhere: its caption (none) and, as its description,
+  // the hint that its tooltip shows.
+  const TControl* hintShownBy = list_.HintShownBy();
+  AnnotateAccessible(Handle(), list_.Caption(),
+                     hintShownBy != nullptr ? hintShownBy->Hint() : std::string());
+}
+
+TListBoxPeer::~TListBoxPeer() {
+  ClearAccessibleAnnotation(Handle());
 }
 
 void TListBoxPeer::Command(HWND, WORD code) {
@@ -177,19 +212,38 @@ void TListBoxPeer::Command(HWND, WORD code) {
       break;
     }
     case LBN_DBLCLK:
-      DeliverUserEvent([this] {
-        FormPeer().TakeNativeState();
-        list_.UserDoubleClick();
-      });
+      DeliverUserEvent([this] { list_.UserDoubleClick(); });
       break;
   }
 }
 
-void TListBoxPeer::TakeNativeState() {
-  const int row = static_cast<int>(SendMessageW(Handle(), LB_GETCURSEL, 0, 0));
-  if (row == list_.ItemIndex()) return;
-  list_.UserSelect(row);
-  if (row != list_.ItemIndex()) ShowSelection();
+std::optional<LRESULT> TListBoxPeer::ChangeFromOutside(HWND window, UINT message, WPARAM wParam,
+                                                       LPARAM lParam) {
+  switch (message) {
+    case LB_SETCURSEL: {
+      const int row = static_cast<int>(wParam);
+      if (row == list_.ItemIndex()) return {};
+      return SelectFromOutside(row);
+    }
+    case LB_SELECTSTRING: {
+      const LRESULT row = DefSubclassProc(window, LB_FINDSTRING, wParam, lParam);
+      return row == LB_ERR ? LB_ERR : SelectFromOutside(static_cast<int>(row));
+    }
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_DIR:
+    case LB_ADDFILE:
+      return LB_ERR;
+    default:
+      return {};
+  }
+}
+
+LRESULT TListBoxPeer::SelectFromOutside(int row) {
+  DeliverUserEvent([this, row] { list_.UserSelect(row); });
+  return list_.ItemIndex() == row ? row : LB_ERR;
 }
 
 void TListBoxPeer::ShowSelection() {
@@ -234,6 +288,7 @@ void TRadioGroupPeer::MakeButtons() {
     buttons_.push_back(button);
   }
   ShowSelection();
+  for (HWND button : buttons_) WatchChangesFromOutside(button);
 }
 
 void TRadioGroupPeer::ShowSelection() {
@@ -263,24 +318,17 @@ void TRadioGroupPeer::Command(HWND from, WORD code) {
   }
 }
 
-void TRadioGroupPeer::TakeNativeState() {
-  // The buttons are not the automatic kind, so a button checked from outside leaves the one
-  // checked before as it was: the newly checked one is the change.
-  const int selected = group_.ItemIndex();
-  bool selectedShown = false;
-  int other = -1;
-  for (int index = 0; index < static_cast<int>(buttons_.size()); ++index) {
-    if (SendMessageW(buttons_[static_cast<std::size_t>(index)], BM_GETCHECK, 0, 0) != BST_CHECKED)
-      continue;
-    if (index == selected)
-      selectedShown = true;
-    else if (other < 0)
-      other = index;
-  }
-  if (other >= 0) group_.UserSelect(other);
-  // Whatever the group decided (a greyed group takes nothing, and no group goes back to none)
-  // is what its buttons show.
-  if (other >= 0 || !selectedShown) ShowSelection();
+std::optional<LRESULT> TRadioGroupPeer::ChangeFromOutside(HWND window, UINT message, WPARAM wParam,
+                                                          LPARAM) {
+  if (message != BM_SETCHECK) return {};
+  if (wParam != BST_CHECKED && wParam != BST_UNCHECKED) return 0;
+  const auto found = std::find(buttons_.begin(), buttons_.end(), window);
+  if (found == buttons_.end()) return {};
+  const int index = static_cast<int>(found - buttons_.begin());
+  const bool selected = index == group_.ItemIndex();
+  if ((wParam == BST_CHECKED) == selected) return {};
+  if (wParam == BST_CHECKED) DeliverUserEvent([this, index] { group_.UserSelect(index); });
+  return 0;
 }
 
 void TRadioGroupPeer::ShowEnabled() {

@@ -47,13 +47,6 @@ void StackInTabOrder(const TWinControl& container) {
   }
 }
 
-void TakeNativeStateWithin(const TWinControl& container) {
-  for (TControl* child : container.ChildrenInTabOrder()) {
-    if (TNativePeer* peer = NativePeerOf(child)) peer->TakeNativeState();
-    if (auto* inner = dynamic_cast<TWinControl*>(child)) TakeNativeStateWithin(*inner);
-  }
-}
-
 }  // namespace
 
 const wchar_t* TWin32FormPeer::ClassName() {
@@ -137,10 +130,6 @@ void TWin32FormPeer::Show() {
   PostMessageW(handle_, AddHintToolsMessage, 0, 0);
 }
 
-void TWin32FormPeer::TakeNativeState() {
-  TakeNativeStateWithin(form_);
-}
-
 void TWin32FormPeer::Hide() {
   ShowWindow(handle_, SW_HIDE);
   // Wakes the message loop, which ends once the main form is no longer visible.
@@ -215,7 +204,7 @@ LRESULT TWin32FormPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (RouteCommand(wParam, lParam)) return 0;
       break;
     case WM_CLOSE:
-      DeliverUserEvent([this] { form_.Close(); });
+      form_.Close();
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {

@@ -22,8 +22,6 @@ class TWin32FormPeer final : public TFormPeer, public TNativePeer {
   void Focus() override;
   void Show() override;
   void Hide() override;
-  // Every control of the form takes what its native windows hold.
-  void TakeNativeState() override;
 
   HFONT Font() const { return font_; }
   // Layout pixels to screen pixels, and back.

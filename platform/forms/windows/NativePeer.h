@@ -26,11 +26,6 @@ class TNativePeer {
   virtual void Command(HWND /*from*/, WORD /*code*/) {}
   // The window the keyboard focus goes to.
   virtual HWND FocusWindow() const { return handle_; }
-  // Others than the user set native controls too: the system's accessibility layer, automation
-  // tools and other programs send them messages (LB_SETCURSEL, BM_SETCHECK) that report nothing
-  // back. Gives the control what its native windows hold now, by the rules a user's change
-  // keeps, then shows what the control decided.
-  virtual void TakeNativeState() {}
 
  protected:
   TControl& control_;

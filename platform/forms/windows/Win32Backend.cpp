@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/windows/ControlPeers.h"
@@ -13,6 +14,8 @@
 namespace forms::backend {
 
 void Initialize() {
+  // For the accessibility annotation of the controls (AccessibleAnnotation.h).
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -70,8 +73,8 @@ constexpr UINT MouseHorizontalWheel = 0x020E;
 void DiscardPendingInput() {
   // The messages that start something: presses of keys and buttons, on the controls or on the
   // frame (the close box), and turns of the wheel. Releases and moves still pass, and so does
-  // everything else waiting (repaints, focus, timers), for the loop to handle as usual. Asking
-  // for them also turns what the window system holds for the program into messages first.
+  // everything else waiting (repaints, focus, timers). Asking for them also turns what the
+  // window system holds for the program into messages first.
   static constexpr UINT Starts[] = {
       WM_KEYDOWN,       WM_SYSKEYDOWN,      WM_CHAR,          WM_SYSCHAR,
       WM_DEADCHAR,      WM_SYSDEADCHAR,     WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK,
@@ -84,6 +87,10 @@ void DiscardPendingInput() {
   for (const UINT kind : Starts)
     while (PeekMessageW(&message, nullptr, kind, kind, PM_REMOVE | PM_NOYIELD)) {
     }
+  // What else waited is handled now, while the reaction that was busy still runs: a request
+  // among it (another program's posted BM_CLICK, BM_SETCHECK, LB_SETCURSEL) is refused as stale
+  // rather than acted on after it.
+  win32::HandleWaitingMessages();
 }
 
 void RunMessageLoop(TForm& mainForm) {

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <array>
 #include <cstdlib>
@@ -298,6 +299,158 @@ TEST_F(Win32Backend, APressActsOnWhatTheControlsShowWhoeverSetThem) {
   EXPECT_EQ(seen[1].row, 1);
 }
 
+// Another program changes a control without a click: the window shows at once what a click
+// would have made of it, the handlers' consequences included, and a press plays exactly that.
+TEST_F(Win32Backend, AChangeFromOutsideShowsItsConsequencesAtOnceAndThePressPlaysThem) {
+  // The launcher's ScanLine coupling: on selects the last item of a group and greys it.
+  box->OnClick = [&](TObject*) {
+    if (box->Checked()) rate->SetItemIndex(2);
+    rate->SetEnabled(!box->Checked());
+  };
+  int playedRate = -1;
+  button->OnClick = [&](TObject*) { playedRate = rate->ItemIndex(); };
+
+  SendMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(CheckedPattern(rate), "..x");
+  EXPECT_FALSE(IsWindowEnabled(Buttons(rate)[0]));
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  EXPECT_EQ(playedRate, 2);
+  EXPECT_EQ(CheckedPattern(rate), "..x") << "the press changed what the window showed";
+
+  // Unchecked from outside: the group is free again and keeps its selection, as after a click.
+  SendMessageW(Window(box), BM_SETCHECK, BST_UNCHECKED, 0);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_TRUE(IsWindowEnabled(Buttons(rate)[0]));
+  EXPECT_EQ(CheckedPattern(rate), "..x");
+}
+
+// What no user can do is refused from outside too, and the window goes on showing the controls.
+TEST_F(Win32Backend, WhatNoUserCouldDoIsRefusedFromOutside) {
+  list->SetItemIndex(1);
+  const HWND listWindow = Window(list);
+  SendMessageW(Window(box), BM_SETCHECK, BST_INDETERMINATE, 0);
+  SendMessageW(Buttons(sound)[2], BM_SETCHECK, BST_INDETERMINATE, 0);
+  SendMessageW(Buttons(sound)[0], BM_SETCHECK, BST_UNCHECKED, 0);
+  EXPECT_EQ(SendMessageW(listWindow, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+  EXPECT_EQ(SendMessageW(listWindow, LB_SETCURSEL, 7, 0), LB_ERR);
+  for (const UINT rows : {LB_DELETESTRING, LB_RESETCONTENT})
+    EXPECT_EQ(SendMessageW(listWindow, rows, 0, 0), LB_ERR) << rows;
+  EXPECT_EQ(SendMessageW(listWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Shinobi")),
+            LB_ERR);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(SendMessageW(Window(box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(sound->ItemIndex(), 0);
+  EXPECT_EQ(CheckedPattern(sound), "x..");
+  EXPECT_EQ(SendMessageW(listWindow, LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(SendMessageW(listWindow, LB_GETCURSEL, 0, 0), 1);
+
+  // A row looked for by its start is selected as a click selects it.
+  int clicks = 0;
+  list->OnClick = [&](TObject*) { ++clicks; };
+  EXPECT_EQ(SendMessageW(listWindow, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(L"Golden")),
+            2);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 1);
+}
+
+// While the reaction to a press runs (a Play waits for its game there), the window answers the
+// messages sent to it, and posted ones wait until the game has ended: none of them, whoever sent
+// it, starts anything or changes a control, then or afterwards.
+TEST_F(Win32Backend, WhileAPressIsBeingReactedToNoRequestStartsOrChangesAnything) {
+  list->SetItemIndex(0);
+  int plays = 0, doubleClicks = 0, boxClicks = 0;
+  list->OnDblClick = [&](TObject*) { ++doubleClicks; };
+  box->OnClick = [&](TObject*) { ++boxClicks; };
+  const HWND listWindow = Window(list);
+  button->OnClick = [&](TObject*) {
+    if (++plays > 1) return;  // a second Play: the fault; counted, not repeated
+    SendMessageW(Window(button), BM_CLICK, 0, 0);
+    SendMessageW(Window(box), BM_CLICK, 0, 0);
+    SendMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(Buttons(sound)[2], BM_CLICK, 0, 0);
+    SendMessageW(Buttons(sound)[1], BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(listWindow, LB_SETCURSEL, 2, 0);
+    SendMessageW(GetParent(listWindow), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(listWindow), LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(listWindow));
+    PostMessageW(Window(button), BM_CLICK, 0, 0);
+    PostMessageW(Window(box), BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(Buttons(sound)[2], BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(listWindow, LB_SETCURSEL, 1, 0);
+    // The one request that is kept: the window closes once it is handled.
+    PostMessageW(FormWindow(), WM_CLOSE, 0, 0);
+    // What the Play does once its game has ended.
+    Application->DiscardPendingInput();
+  };
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  HandleWaitingMessages();
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(doubleClicks, 0);
+  EXPECT_EQ(boxClicks, 0);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_FALSE(Checked(Window(box)));
+  EXPECT_EQ(sound->ItemIndex(), 0);
+  EXPECT_EQ(CheckedPattern(sound), "x..");
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(SendMessageW(listWindow, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(form.Visible());
+
+  // Once the reaction has ended, a press counts again.
+  button->OnClick = [&](TObject*) { ++plays; };
+  SendMessageW(Window(button), BM_CLICK, 0, 0);
+  EXPECT_EQ(plays, 2);
+}
+
+// Whether the system's accessibility annotation keeps what a program sets, tried on a window of
+// the test's own.
+bool AnnotationsAreKept() {
+  IAccPropServices* services = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IAccPropServices, reinterpret_cast<void**>(&services))))
+    return false;
+  HWND scratch = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  const bool kept = SUCCEEDED(services->SetHwndPropStr(scratch, static_cast<DWORD>(OBJID_CLIENT),
+                                                       CHILDID_SELF, PROPID_ACC_NAME, L"x"));
+  const MSAAPROPID name = PROPID_ACC_NAME;
+  services->ClearHwndProps(scratch, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
+  DestroyWindow(scratch);
+  services->Release();
+  return kept;
+}
+
+// Screen readers name a control without a caption after the window before it that answers as a
+// static text, a group box's caption among them: the list's name and description are the
+// program's own, what the window says for it on every system (no name; its hint).
+TEST_F(Win32Backend, TheListsAccessibleNameAndDescriptionAreTheProgramsOwn) {
+  if (!AnnotationsAreKept())
+    GTEST_SKIP() << "this system's accessibility layer keeps no annotations (Wine's "
+                    "IAccPropServices::SetHwndPropStr answers E_NOTIMPL)";
+  IAccessible* accessible = nullptr;
+  ASSERT_EQ(AccessibleObjectFromWindow(Window(list), static_cast<DWORD>(OBJID_CLIENT),
+                                       IID_IAccessible, reinterpret_cast<void**>(&accessible)),
+            S_OK);
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  BSTR description = nullptr;
+  const HRESULT named = accessible->get_accName(self, &name);
+  const HRESULT described = accessible->get_accDescription(self, &description);
+  const std::wstring nameText = name != nullptr ? name : L"";
+  const std::wstring descriptionText = description != nullptr ? description : L"";
+  SysFreeString(name);
+  SysFreeString(description);
+  accessible->Release();
+  EXPECT_TRUE(SUCCEEDED(named)) << std::hex << named;
+  EXPECT_EQ(nameText, L"");
+  EXPECT_EQ(described, S_OK) << std::hex << described;
+  EXPECT_EQ(descriptionText, L"\u30b2\u30fc\u30e0\u540d\u3002");  // ゲーム名。
+}
+
 // A run that asks for a code page (through the locale Wine takes it from) runs in it.
 TEST(Win32BackendCodePage, IsTheOneTheRunAsksFor) {
   const char* expected = std::getenv("CORVANTA_EXPECTED_CODE_PAGE");
@@ -456,11 +609,11 @@ TEST_F(Win32Backend, InputThatWaitedThroughABusySpellIsDropped) {
   PostMessageW(Window(button), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   PostMessageW(Window(box), WM_KEYDOWN, VK_SPACE, 0);
   PostMessageW(Window(box), WM_KEYUP, VK_SPACE, 0xC0000000);
-  PostMessageW(FormWindow(), WM_APP, 0, 0);  // anything else waits on
+  PostMessageW(FormWindow(), WM_APP, 0, 0);
   forms::backend::DiscardPendingInput();
+  // Anything else waiting is handled then and there, not left for the loop.
   MSG other;
-  EXPECT_TRUE(PeekMessageW(&other, FormWindow(), WM_APP, WM_APP, PM_NOREMOVE));
-  HandleWaitingMessages();
+  EXPECT_FALSE(PeekMessageW(&other, nullptr, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(box->Checked());
 

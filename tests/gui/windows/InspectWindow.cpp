@@ -1,8 +1,12 @@
 // Prints the state of a running program's window as its native controls show it, one line per
 // window, for the end-to-end tests under Wine:
-//   inspect-window "Title prefix" [--select-row N]
-// With --select-row, the window's list is first given LB_SETCURSEL N, as another program, an
-// automation tool or the system's accessibility layer sets it: a message that notifies nobody.
+//   inspect-window "Title prefix" [--select-row N | --check GROUP | --send-click TEXT |
+//                                  --post-click TEXT]
+// Each option first acts on the window as another program, an automation tool or the system's
+// accessibility layer does, with messages that notify nobody: --select-row gives the list
+// LB_SETCURSEL N; --check gives the check box inside the group box captioned GROUP BM_SETCHECK;
+// --send-click and --post-click send or post BM_CLICK to the button captioned TEXT (a sent one
+// is answered by the window even while a game runs; a posted one waits in its queue).
 // Each line holds tab-separated fields: the window class, the button kind (group, radio, check,
 // push) or "-", the text in UTF-8, "enabled" or "disabled", "checked" or "unchecked", the
 // screen rectangle as left,top,right,bottom and, for a list box, its row height, how many whole
@@ -113,18 +117,62 @@ BOOL CALLBACK SelectRow(HWND window, LPARAM row) {
   return FALSE;
 }
 
+struct Found {
+  std::wstring text;
+  HWND window = nullptr;
+};
+
+BOOL CALLBACK FindButton(HWND window, LPARAM data) {
+  auto* found = reinterpret_cast<Found*>(data);
+  if (lstrcmpiW(ClassOf(window).c_str(), L"Button") != 0 || Text(window) != found->text)
+    return TRUE;
+  found->window = window;
+  return FALSE;
+}
+
+// The button of `form` captioned `text`, or nullptr.
+HWND ButtonTitled(HWND form, const std::wstring& text) {
+  Found found{text};
+  EnumChildWindows(form, FindButton, reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
+// Acts on `form` as `option` says; false if what it names is not there.
+bool Act(HWND form, const std::wstring& option, const wchar_t* argument) {
+  if (option == L"--select-row") {
+    EnumChildWindows(form, SelectRow, std::wcstol(argument, nullptr, 10));
+    return true;
+  }
+  HWND target = ButtonTitled(form, argument);
+  if (option == L"--check") target = target != nullptr ? GetWindow(target, GW_CHILD) : nullptr;
+  if (target == nullptr) return false;
+  if (option == L"--check")
+    SendMessageW(target, BM_SETCHECK, BST_CHECKED, 0);
+  else if (option == L"--send-click")
+    SendMessageW(target, BM_CLICK, 0, 0);
+  else if (option == L"--post-click")
+    PostMessageW(target, BM_CLICK, 0, 0);
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  const bool select = argc == 4 && std::wstring(argv[2]) == L"--select-row";
-  if (argc != 2 && !select) {
-    std::fprintf(stderr, "usage: inspect-window TITLE-PREFIX [--select-row N]\n");
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr,
+                 "usage: inspect-window TITLE-PREFIX [--select-row N | --check GROUP | "
+                 "--send-click TEXT | --post-click TEXT]\n");
     return 2;
   }
   Search search{argv[1]};
   EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) return 1;
-  if (select) EnumChildWindows(search.found, SelectRow, std::wcstol(argv[3], nullptr, 10));
+  if (argc == 4 && !Act(search.found, argv[2], argv[3])) {
+    std::fprintf(stderr, "inspect-window: cannot %ls %ls\n", argv[2], argv[3]);
+    return 2;
+  }
 
   const HWND form = search.found;
   RECT client;

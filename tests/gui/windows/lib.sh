@@ -26,3 +26,9 @@ start_display() {
   read -r -t 30 display <&3 || fail "Xvfb did not start"
   export DISPLAY=:$display
 }
+
+# Over the state inspect-window printed, in $state: the line of a button by kind and text, for
+# example: line radio "22050 Hz"; the lines of what a group box holds, by its caption; a field.
+line() { awk -F'\t' -v kind="$1" -v text="$2" '$1 == "Button" && $2 == kind && $3 == text' <<<"$state"; }
+inside() { awk -F'\t' -v text="$1" '$2 == "group" { within = $3 == text; next } within' <<<"$state"; }
+field() { cut -f "$1"; }

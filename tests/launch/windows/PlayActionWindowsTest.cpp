@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -112,6 +113,38 @@ TEST_F(WindowsPlay, PlaysHoldNoHandle) {
   GetProcessHandleCount(GetCurrentProcess(), &after);
   EXPECT_EQ(after, before);
   EXPECT_EQ(Log().size(), 21u);
+}
+
+// A folder whose path is too long to start a program from: the emulator is there, and the reason
+// says that it is the path's length, not that the file is missing.
+TEST(WindowsPlayFromALongPath, SaysThePathIsTooLongNotThatTheFileIsMissing) {
+  TempDir top;
+  std::wstring folder = L"\\\\?\\" + fs::absolute(top.Path()).wstring();
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  while (folder.size() < MAX_PATH + 20) {
+    folder += L"\\a-folder-name-of-forty-characters-long-";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
+  }
+  const std::wstring program = folder + L"\\corvanta.exe";
+  ASSERT_TRUE(CopyFileW(StandinPath().wstring().c_str(), program.c_str(), TRUE)) << GetLastError();
+  const std::wstring inside = folder.substr(4);
+  if (!SetCurrentDirectoryW(inside.c_str()))
+    GTEST_SKIP() << "this system takes no current folder of " << inside.size() << " characters";
+  const auto failure = RunEmulatorAndWait(*BuildCommandLine(
+      {.GameIndex = 0, .SampleRateIndex = 1, .ResolutionIndex = 0, .SkipFrameIndex = 0}));
+  SetCurrentDirectoryW(fs::absolute(top.Path()).wstring().c_str());
+  if (!failure) GTEST_SKIP() << "this system starts programs from paths of any length";
+  EXPECT_NE(failure->Reason.find("characters long, and Windows starts programs only from paths "
+                                 "shorter than 260 characters"),
+            std::string::npos)
+      << failure->Reason;
+  EXPECT_EQ(failure->Reason.find("not find"), std::string::npos) << failure->Reason;
+  // Removed through the same name form as it was made.
+  for (std::wstring path = folder; path.size() > 4 + fs::absolute(top.Path()).wstring().size();
+       path.resize(path.rfind(L'\\'))) {
+    DeleteFileW((path + L"\\corvanta.exe").c_str());
+    RemoveDirectoryW(path.c_str());
+  }
 }
 
 }  // namespace

@@ -68,12 +68,13 @@ void ShowGtkErrorBox(const std::string& caption, const std::string& text) {
   g_list_free(labels);
   TBoxText copy{ErrorBoxCopyText(caption, text)};
   g_signal_connect(box, "key-press-event", G_CALLBACK(KeyPressed), &copy);
-  // The box takes the keyboard once it is on the screen, with or without a window manager.
-  g_signal_connect(box, "map-event", G_CALLBACK(+[](GtkWidget* shown, GdkEvent*, gpointer) {
-                     gtk_window_present(GTK_WINDOW(shown));
-                     return FALSE;
-                   }),
-                   nullptr);
+  // On X11 the box takes the keyboard once it is on the screen, with or without a window manager.
+  if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+    g_signal_connect(box, "map-event", G_CALLBACK(+[](GtkWidget* shown, GdkEvent*, gpointer) {
+                       gtk_window_present(GTK_WINDOW(shown));
+                       return FALSE;
+                     }),
+                     nullptr);
   if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK))
     gtk_widget_grab_focus(ok);
   gtk_dialog_run(GTK_DIALOG(box));

@@ -73,7 +73,8 @@ class TFormWindowPeer final : public TFormPeer {
     g_signal_connect(window, "delete-event", G_CALLBACK(CloseRequested), &form_);
     g_signal_connect(window, "key-press-event", G_CALLBACK(KeyPressed), &form_);
     g_signal_connect(window, "window-state-event", G_CALLBACK(StateChanged), nullptr);
-    g_signal_connect(window, "map-event", G_CALLBACK(Mapped), nullptr);
+    if (GDK_IS_X11_DISPLAY(gdk_display_get_default()))
+      g_signal_connect(window, "map-event", G_CALLBACK(Mapped), nullptr);
     ShowHintsOf(form_, GTK_WIDGET(window));
   }
 
@@ -134,8 +135,9 @@ class TFormWindowPeer final : public TFormPeer {
     return FALSE;
   }
 
-  // The window takes the keyboard once it is on the screen: through the window manager where one
-  // runs, and directly where none does (GTK asks for the focus only of a window mapped already).
+  // On X11 the window takes the keyboard once it is on the screen: through the window manager
+  // where one runs, and directly where none does (GTK asks for the focus only of a window mapped
+  // already). A Wayland compositor gives a new window the keyboard itself.
   static gboolean Mapped(GtkWidget* widget, GdkEvent*, gpointer) {
     gtk_window_present(GTK_WINDOW(widget));
     return FALSE;

@@ -166,12 +166,16 @@ scenario "$GUI_TMP/alone/corvanta-menu"
 check_transcript Error "column 1 of 1 row 3 of 23."
 close_window
 
-# After the box, the launcher gives the keyboard back to its window, which Orca announces; the
-# GTK 3 dialog leaves that to a window manager, and none runs here.
+# The launcher's box takes the keyboard as it opens, and after it the launcher gives the keyboard
+# back to its window, which Orca announces; the GTK 3 dialog leaves both to a window manager, and
+# none runs here. So the box is announced a step earlier, and the window after the box.
 expect_said "Return closes the box" "$TITLE dialog."
 expect_said "Return closes the box" "Play!! push button."
-# At every other step, Orca says of the launcher exactly what it says of the GTK 3 dialog.
-without_return() { awk '/^## /{on = ($0 != "## Return closes the box")} on' "$1"; }
-diff -u <(without_return "$GUI_TMP/gtk.txt") <(without_return "$GUI_TMP/launcher.txt") >&2 ||
+# Otherwise Orca says of the launcher exactly what it says of the GTK 3 dialog, step by step (the
+# box's opening and its taking the keyboard as one step).
+comparable() {
+  awk '/^## /{on = ($0 != "## Return closes the box")} on && $0 != "## the box has the keyboard"' "$1"
+}
+diff -u <(comparable "$GUI_TMP/gtk.txt") <(comparable "$GUI_TMP/launcher.txt") >&2 ||
   fail "Orca says of the launcher what it does not say of the GTK 3 dialog (above)"
 echo "ok: Orca says the same of the launcher as of the GTK 3 dialog, at every step"

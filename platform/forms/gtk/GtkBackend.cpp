@@ -137,6 +137,9 @@ void Initialize() {
     std::exit(1);
   }
   gtk::ReadDisplayScale();
+  // Controls change at once, as the Windows controls do: no transitions, which would also keep
+  // the window drawing frames for a moment into a game started by a click.
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   g_main_context_set_poll_func(g_main_context_default(), WaitForEvents);
   gdk_event_handler_set(Dispatch, nullptr, nullptr);
   gtk::AttendToTheLoopDuringGames();

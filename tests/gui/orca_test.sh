@@ -172,9 +172,11 @@ close_window
 expect_said "Return closes the box" "$TITLE dialog."
 expect_said "Return closes the box" "Play!! push button."
 # Otherwise Orca says of the launcher exactly what it says of the GTK 3 dialog, step by step (the
-# box's opening and its taking the keyboard as one step).
+# box's opening and its taking the keyboard as one step; without the final full stops and blanks,
+# which Orca adds or leaves by context, as in said).
 comparable() {
-  awk '/^## /{on = ($0 != "## Return closes the box")} on && $0 != "## the box has the keyboard"' "$1"
+  awk '/^## /{on = ($0 != "## Return closes the box")} on && $0 != "## the box has the keyboard"' "$1" |
+    sed 's/[. ]*$//'
 }
 diff -u <(comparable "$GUI_TMP/gtk.txt") <(comparable "$GUI_TMP/launcher.txt") >&2 ||
   fail "Orca says of the launcher what it does not say of the GTK 3 dialog (above)"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 
@@ -12,21 +14,21 @@ namespace platform_linux {
 // target, a bind mount), and the system drops it when the file is closed, however the holder
 // ends. On NFS it is a lock of the server's, for which a store's descriptor is open for writing.
 //
-// A lock anyone who can read the file may take is never a gate: a waiter polls with short naps,
-// touching no signal, mask or timer of the process, and after a bounded wait goes on without
-// the lock, meeting a writer that holds on as it meets one that does not lock at all. Waiting
-// while the holders store (the file is written or replaced) is free; a stretch without any
-// store is free up to the grace and drawn beyond it from the thread's allowance, which comes
-// back slowly. So all the reads and stores of a Play together wait about half a second for a
-// holder of a read lock that never lets go (a second where the game ran a minute), and each
-// later call then tries once; a hung holder of a write lock, who may write the file anyway,
-// about a second and a half. A lock that fails for any reason but "held by another" (EBADF, ENOLCK,
-// EINVAL, EOPNOTSUPP, EIO: network file systems) is also gone without.
+// The rule. A lock anyone who can read the file may take is never a gate, so:
+//   Each read or store waits for the file's lock at most LockWait (1.5 s), every retry within
+//   it included; a file whose lock was not had within that wait is not waited for again (each
+//   call tries once and goes on without the lock) until a call finds its lock free.
+// So behind a lock that is never let go, a Play, its stores and its reloads together, is held up
+// by about a second and a half, however long its game runs; with no other lock on the file it
+// waits for nothing. A waiter polls with short naps and never blocks, touching no signal, mask or
+// timer of the process. A lock that fails for any reason but "held by another" (EBADF, ENOLCK,
+// EINVAL, EOPNOTSUPP, EIO: network file systems) is gone without at once; one interrupted by a
+// signal (EINTR) is tried again within the same wait.
 //
-// A waiter that has waited a moment leaves a notice (a shared lock of the file's second byte,
-// and of its folder where it may read the folder); a newcomer that finds one lets it go first,
-// for a moment at most, so that a program storing back to back does not take the lock again
-// and again ahead of those already waiting.
+// Writers take turns: a waiter that has waited a moment leaves a notice (a shared lock of the
+// file's second byte alone, and of its folder where it may read the folder); a newcomer that
+// finds one lets it go first, for a moment at most, so that a program storing back to back does
+// not take the lock again and again ahead of those already waiting.
 class TLockWait {
  public:
   enum class TMode { Shared, Exclusive };
@@ -36,23 +38,9 @@ class TLockWait {
     Unlocked,  // the wait is over or there are no locks here: go on without the lock
   };
 
-  // A stretch of waiting in which the holders show no sign of work (the file neither written
-  // nor replaced) is free up to the grace; beyond it, it is drawn from the thread's allowance.
-  // A wait behind writers storing by turns, however many, costs nothing. Behind a write lock,
-  // which only those who may write the file can take, the grace is a store's flush to a busy
-  // disk; behind read locks, which anyone who may read the file can take, it is short.
-  static constexpr std::chrono::milliseconds Grace{20};
-  static constexpr std::chrono::milliseconds WriterGrace{1000};
-  // What one thread may wait beyond the grace before every call tries once only; it comes
-  // back over AllowanceRefill.
-  static constexpr std::chrono::milliseconds Allowance{500};
-  static constexpr std::chrono::seconds AllowanceRefill{60};
-  // No wait lasts longer, whatever the holders do.
-  static constexpr std::chrono::seconds LongestWait{5};
+  static constexpr std::chrono::milliseconds LockWait{1500};
 
   explicit TLockWait(TMode mode);
-  // Draws the time waited beyond the grace from the thread's allowance.
-  ~TLockWait();
   TLockWait(const TLockWait&) = delete;
   TLockWait& operator=(const TLockWait&) = delete;
 
@@ -62,27 +50,27 @@ class TLockWait {
   // naps.
   TResult Lock(int file, int folder, const std::function<bool()>& stillNamed);
   // Whether the wait still has time: a caller that found the file replaced after taking its
-  // lock opens the new one only then.
+  // lock opens the new one only then; a store that found the file changed by a program that
+  // does not lock edits it again only then.
   bool HasTime() const;
 
  private:
   using TClock = std::chrono::steady_clock;
-
-  // Ends the stretch of waiting without any sign of the holders at work, drawing what it lasted
-  // beyond the grace.
-  void EndStall(TClock::time_point now);
   bool HasTimeAt(TClock::time_point now) const;
-
-  bool TryLock(int file, bool& noLocks) const;
 
   TMode mode_;
   TClock::time_point start_;
-  TClock::time_point stallStart_;
-  TClock::duration budget_;
-  TClock::duration charged_{};
-  TClock::duration stallGrace_ = Grace;
-  bool waited_ = false;
   bool folderNotice_ = false;
 };
+
+// What this thread's lock calls have done, for tests that bound the waits by what is counted.
+struct TLockCounts {
+  long Calls = 0;     // Lock calls
+  long Attempts = 0;  // lock requests made of the system
+  long Waits = 0;     // calls that napped at all
+  long Naps = 0;      // naps between requests
+  long HeldOn = 0;    // calls that ended without the lock for want of time
+};
+TLockCounts ThreadLockCounts();
 
 }  // namespace platform_linux

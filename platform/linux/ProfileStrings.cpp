@@ -3,7 +3,12 @@
 // at once. A file is read in its own encoding (platform/IniTextEncoding.h) and written back in
 // it. Running out of memory fails the call with ENOMEM; nothing here lets an exception out.
 
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -13,6 +18,7 @@
 #include "platform/Blanks.h"
 #include "platform/IniText.h"
 #include "platform/IniTextEncoding.h"
+#include "platform/linux/FileLock.h"
 #include "platform/linux/LastError.h"
 #include "platform/linux/ServiceErrors.h"
 #include "platform/linux/WholeFile.h"
@@ -70,14 +76,30 @@ int EditProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCST
   return ReplaceWholeFile(target, file.Bytes(), ini::EncodeFile(file, std::move(*edited)));
 }
 
+// A nap of a random length up to a millisecond, so that writers that met in the file do not
+// meet again on their next edit.
+void NapBeforeEditingAgain() {
+  static std::atomic<unsigned> seed{static_cast<unsigned>(::getpid())};
+  const unsigned random = seed.fetch_add(0x9E3779B9u) * 2654435761u;
+  const timespec span{0, static_cast<long>(50000 + random % 950000)};
+  ::nanosleep(&span, nullptr);
+}
+
 BOOL WriteProfileString(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
-  // A program that does not take the file's lock may change the file between the read and
-  // the write; the edit is then made again on what it wrote, a few times at most.
-  constexpr int MaxEdits = 3;
+  // A program that does not take the file's lock (or writers that all went on without it, behind
+  // a lock someone holds on to) may change the file between the read and the write; the edit is
+  // then made again on what it wrote, with a short random nap between, as long as the lock's
+  // wait (TLockWait::LockWait) from the first edit lasts, and a few times at least.
+  constexpr int LeastEdits = 3;
+  const auto start = std::chrono::steady_clock::now();
   int error = 0;
-  for (int edit = 0; edit < MaxEdits; ++edit) {
+  for (int edit = 0;; ++edit) {
     error = EditProfileString(lpAppName, lpKeyName, lpString, lpFileName);
     if (error != platform_linux::ErrorFileChangedMeanwhile) break;
+    if (edit + 1 >= LeastEdits &&
+        std::chrono::steady_clock::now() - start >= platform_linux::TLockWait::LockWait)
+      break;
+    NapBeforeEditingAgain();
   }
   if (error != 0) return Fail(error);
   SetLastError(ERROR_SUCCESS);

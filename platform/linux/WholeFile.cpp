@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 
 #include "platform/linux/FileLock.h"
 #include "platform/linux/MountedFile.h"
@@ -144,8 +146,10 @@ int OpenRegular(const TFilePlace& place, int flags, TFileDescriptor& file, struc
 }
 
 // "<file name>.<process id>-<count>.tmp", beside the file: the new text while it is written.
-// Renamed to "....recover" once it is whole and flushed, just before the file is overwritten in
-// place: from then until the overwrite has ended it may be the only whole copy of the settings.
+// Renamed to "<file name>.<process id>-<count>-<mark>.recover" once it is whole and flushed,
+// just before the file is overwritten in place: from then until the overwrite has ended it may
+// be the only whole copy of the settings. The mark stands for the text being replaced, so that a
+// later store can tell whether the file still holds that text, whole.
 constexpr std::string_view TemporarySuffix = ".tmp";
 constexpr std::string_view RecoverySuffix = ".recover";
 
@@ -155,28 +159,55 @@ std::string TemporaryName(std::string_view base) {
          std::string(TemporarySuffix);
 }
 
-std::string RecoveryName(std::string_view temporaryName) {
-  return std::string(temporaryName.substr(0, temporaryName.size() - TemporarySuffix.size())) +
-         std::string(RecoverySuffix);
+// FNV-1a, 64 bits, in hexadecimal: a mark of a text, not a secret.
+std::string TextMark(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+  char mark[17];
+  std::snprintf(mark, sizeof mark, "%016llx", static_cast<unsigned long long>(hash));
+  return mark;
 }
 
-// The process id in a name of either form, or 0 when the name is of neither.
-pid_t TemporaryOwner(std::string_view name, std::string_view base) {
-  const std::string_view suffix = name.ends_with(TemporarySuffix)  ? TemporarySuffix
-                                  : name.ends_with(RecoverySuffix) ? RecoverySuffix
-                                                                   : std::string_view();
+std::string RecoveryName(std::string_view temporaryName, std::string_view replaced) {
+  return std::string(temporaryName.substr(0, temporaryName.size() - TemporarySuffix.size())) + "-" +
+         TextMark(replaced) + std::string(RecoverySuffix);
+}
+
+// What a name of either form tells: the process that made it (0 when the name is of neither
+// form) and, for a recovery copy, the mark of the text it was to replace.
+struct TTemporaryName {
+  pid_t Owner = 0;
+  bool Recovery = false;
+  std::string_view ReplacedMark;
+};
+
+TTemporaryName ParseTemporaryName(std::string_view name, std::string_view base) {
+  const bool recovery = name.ends_with(RecoverySuffix);
+  const std::string_view suffix = recovery                          ? RecoverySuffix
+                                  : name.ends_with(TemporarySuffix) ? TemporarySuffix
+                                                                    : std::string_view();
   if (suffix.empty() || !name.starts_with(base) || name.size() <= base.size() + 1 ||
       name[base.size()] != '.')
-    return 0;
-  const std::string_view middle =
+    return {};
+  std::string_view middle =
       name.substr(base.size() + 1, name.size() - base.size() - 1 - suffix.size());
+  // A recovery copy of an earlier version of the launcher has no mark: only its text tells.
+  std::string_view mark;
+  if (const std::size_t last = middle.rfind('-'); recovery && last != std::string_view::npos &&
+                                                  middle.size() - last - 1 == 16 &&
+                                                  middle.find('-') != last) {
+    mark = middle.substr(last + 1);
+    middle = middle.substr(0, last);
+    if (mark.find_first_not_of("0123456789abcdef") != std::string_view::npos) return {};
+  }
   const std::size_t dash = middle.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size()) return 0;
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size()) return {};
   for (std::size_t i = 0; i < middle.size(); ++i)
-    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return 0;
+    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return {};
   pid_t pid = 0;
   const auto result = std::from_chars(middle.data(), middle.data() + dash, pid);
-  return result.ec == std::errc() && pid > 0 ? pid : 0;
+  if (result.ec != std::errc() || pid <= 0) return {};
+  return {pid, recovery, mark};
 }
 
 // Whether the file at `name` in the folder holds exactly `bytes`.
@@ -194,7 +225,8 @@ bool Holds(int folder, const char* name, std::string_view bytes) {
 // A temporary file whose process no longer runs is what a killed store left behind: a ".tmp"
 // one never replaced anything, so the file is as it was. A ".recover" one is the whole text of a
 // store killed while it overwrote the file in place; it goes once the file holds that text (the
-// store had ended), and otherwise stays for the user, since the file may have been cut midway.
+// store had ended) or still holds the text it was to replace (the overwrite had not begun, so
+// the file is whole), and otherwise stays for the user, since the file was cut midway.
 // Files of running processes (another launcher storing at this moment) and of other names stay.
 void RemoveStaleTemporaries(int folder, std::string_view base, std::string_view current) {
   const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -205,14 +237,16 @@ void RemoveStaleTemporaries(int folder, std::string_view base, std::string_view 
     return;
   }
   while (const dirent* entry = ::readdir(directory)) {
-    const pid_t owner = TemporaryOwner(entry->d_name, base);
+    const TTemporaryName parsed = ParseTemporaryName(entry->d_name, base);
+    const pid_t owner = parsed.Owner;
     if (owner == 0 || owner == ::getpid()) continue;
     if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
     struct stat status;
     if (::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(status.st_mode))
       continue;
-    if (std::string_view(entry->d_name).ends_with(RecoverySuffix) &&
+    if (parsed.Recovery &&
+        (parsed.ReplacedMark.empty() || parsed.ReplacedMark != TextMark(current)) &&
         !Holds(::dirfd(directory), entry->d_name, current))
       continue;
     ::unlinkat(::dirfd(directory), entry->d_name, 0);
@@ -262,9 +296,10 @@ struct TTemporary {
   ~TTemporary() { Discard(); }
   // The file is now the target's (renamed): nothing to remove.
   void Release() { name.clear(); }
-  // Marks the whole, flushed copy as the one to recover from should the overwrite be cut short.
-  void MarkForRecovery() {
-    const std::string recovery = RecoveryName(name);
+  // Marks the whole, flushed copy as the one to recover from should the overwrite of `replaced`
+  // be cut short.
+  void MarkForRecovery(std::string_view replaced) {
+    const std::string recovery = RecoveryName(name, replaced);
     if (::renameat(folder, name.c_str(), folder, recovery.c_str()) == 0) name = recovery;
   }
   void Discard() {
@@ -453,6 +488,6 @@ int ReplaceWholeFile(const TReplaceTarget& target, std::string_view old, std::st
   if (temporaryError != 0)
     temporary.Discard();
   else
-    temporary.MarkForRecovery();
+    temporary.MarkForRecovery(old);
   return OverwriteInPlace(target.file.Get(), old, bytes);
 }

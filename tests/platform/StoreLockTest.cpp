@@ -30,8 +30,10 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/linux/FileLock.h"
 #include "platform/win32api.h"
 #include "tests/platform/SoundCardKey.h"
 #include "tests/support/OtherUser.h"
@@ -40,6 +42,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform_linux::ThreadLockCounts;
+using platform_linux::TLockCounts;
+using platform_linux::TLockWait;
 using testing_support::ReadFile;
 using testing_support::TUserIds;
 using testing_support::WriteFile;
@@ -479,16 +484,29 @@ bool FailLockCalls(int error) {
          ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
 }
 
-TEST(StoreLock, AnyLockErrorButHeldLeavesStoresWorking) {
+// Every error a lock call may give, from every lock call: the errors of a file system without
+// locks leave the stores unlocked at once; those that read as "held by another" (EAGAIN,
+// EACCES) or as a call cut short by a signal (EINTR, again and again, as a network file
+// system's lock may be) are waited out within the one wait of each call, never spun on: every
+// request but a call's first follows a nap, and no call naps beyond its wait.
+TEST(StoreLock, AnyLockErrorEndsInBoundedTimeWithTheStoresMade) {
   enum {
     Worked = 0,
     NoFilter = 90,
     ReplaceFailed = 91,
     OverwriteFailed = 92,
     ReadFailed = 93,
-    NewFileFailed = 94
+    NewFileFailed = 94,
+    Spun = 95,
+    WaitedTooLong = 96,
+    WaitedForNothing = 97,
   };
-  for (const int error : {EBADF, ENOLCK, EINVAL, EOPNOTSUPP, EIO}) {
+  // A wait of LockWait in naps of at most half a millisecond, after the first short ones.
+  const long mostNapsInAWait =
+      std::chrono::duration_cast<std::chrono::microseconds>(TLockWait::LockWait).count() / 500 + 16;
+  for (const int error :
+       {EBADF, ENOLCK, EINVAL, EOPNOTSUPP, EIO, ENOMEM, EDEADLK, EINTR, EAGAIN, EACCES}) {
+    const bool heldLike = error == EINTR || error == EAGAIN || error == EACCES;
     SCOPED_TRACE(std::strerror(error));
     testing_support::TempDir directory;
     const fs::path own = directory / "corvanta.ini", linked = directory / "linked.ini",
@@ -505,6 +523,12 @@ TEST(StoreLock, AnyLockErrorButHeldLeavesStoresWorking) {
       if (sound_card_key::Store(linked.string()) != 0) ::_exit(OverwriteFailed);
       if (sound_card_key::Store(fresh.string()) != 0) ::_exit(NewFileFailed);
       if (sound_card_key::Read(own.string()) != "7") ::_exit(ReadFailed);
+      const TLockCounts counts = ThreadLockCounts();
+      if (counts.Attempts > 2 * counts.Calls + counts.Naps) ::_exit(Spun);
+      // Each call waits for the record lock, then its companion (a flock): one wait in all,
+      // and a store's length more for the companion where the first took all of it.
+      if (counts.Naps > counts.Calls * (mostNapsInAWait + 200 + 16)) ::_exit(WaitedTooLong);
+      if (!heldLike && counts.Waits != 0) ::_exit(WaitedForNothing);
       ::_exit(Worked);
     }
     int status = 0;
@@ -512,9 +536,115 @@ TEST(StoreLock, AnyLockErrorButHeldLeavesStoresWorking) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == NoFilter) GTEST_SKIP() << "cannot install a seccomp filter";
     EXPECT_EQ(WEXITSTATUS(status), Worked)
-        << "91: replace, 92: overwrite in place, 93: read, 94: new file";
+        << "91: replace, 92: overwrite in place, 93: read, 94: new file, 95: spun, 96: waited "
+           "beyond the wait, 97: waited for a lock not to be had";
     EXPECT_EQ(ReadFile(own), sound_card_key::After);
     EXPECT_EQ(ReadFile(directory / "second.ini"), sound_card_key::After);
+  }
+}
+
+// A program that holds the write lock and never lets go (a hung store: its holder may write
+// the file anyway) holds up a Play once: the first call waits the one wait and goes on, and no
+// later call waits for that file again, however long the game ran, until the lock is let go;
+// the next call then takes it. Counted per call on the Play's thread; the times are bench/'s.
+TEST(StoreLock, AHungWriteLockHoldsUpAPlayOnceWhateverTheGamesLength) {
+  testing_support::TempDir directory;
+  const fs::path file = directory / "corvanta.ini";
+  WriteFile(file, Keys);
+  // A second name: every store overwrites the one file in place, so the lock stays in the way.
+  fs::create_hard_link(file, directory / "shared.ini");
+  std::optional<THeldLocks> holder;
+  holder.emplace(std::nullopt, std::vector<THeldLocks::TLock>{{file, TLockKind::RecordExclusive}});
+  ASSERT_TRUE(holder->Holding());
+
+  auto plays = std::async(std::launch::async, [&] {
+    std::vector<std::pair<int, TLockCounts>> afterEach;
+    // Two Plays, each its stores, a game, its reloads; the second game as long as a few.
+    for (const auto game : {std::chrono::milliseconds(100), std::chrono::milliseconds(3000)}) {
+      const int stored = Play(file);
+      std::this_thread::sleep_for(game);
+      afterEach.emplace_back(stored, ThreadLockCounts());
+    }
+    return afterEach;
+  });
+  const auto afterEach = plays.get();
+  for (const auto& [outcome, counts] : afterEach) {
+    EXPECT_EQ(outcome, EveryOptionStored);
+    EXPECT_EQ(counts.Waits, 1) << "calls that waited, of " << counts.Calls;
+    EXPECT_EQ(counts.HeldOn, counts.Calls) << "every call went on without the lock";
+  }
+  const TLockCounts& total = afterEach.back().second;
+  EXPECT_EQ(total.Calls, 4 * Options);
+  // Every call but the one that waited asked once for each of the two locks (the record lock
+  // and its companion, which nobody held).
+  EXPECT_EQ(total.Attempts - total.Naps, 2 * total.Calls);
+
+  // Let go: the next call takes the lock at once, and waits again should it be taken again.
+  holder.reset();
+  auto third = std::async(std::launch::async, [&] {
+    const int stored = Play(file);
+    return std::pair(stored, ThreadLockCounts());
+  });
+  const auto [stored, counts] = third.get();
+  EXPECT_EQ(stored, EveryOptionStored);
+  EXPECT_EQ(counts.Waits, 0);
+  EXPECT_EQ(counts.HeldOn, 0);
+  EXPECT_EQ(counts.Attempts, 2 * counts.Calls);
+}
+
+// Two launchers storing into one file at once, behind another user's read lock that is never
+// let go (a reader anyone may be): both go on without the lock, meet in the file, edit again,
+// and no Play of either is refused or loses an option.
+TEST(StoreLock, RacingWritersBehindAReadersLockAreNeverRefused) {
+  SkipUnlessRoot();
+  constexpr int PlaysEach = 600;
+  testing_support::TempDir root;
+  ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
+  const fs::path folder = root / "games";
+  fs::create_directory(folder);
+  GiveAway(folder, Player.uid, 0755);
+  const fs::path file = folder / "corvanta.ini";
+  WriteFile(file, Keys);
+  GiveAway(file, Player.uid, 0644);
+  // Overwritten in place, so the reader's lock stays on the file every store writes.
+  fs::create_hard_link(file, folder / "shared.ini");
+  THeldLocks reader(Stranger, {{file, TLockKind::RecordShared}});
+  ASSERT_TRUE(reader.Holding());
+
+  const auto launcher = [file](const char* section) {
+    return [file, section] {
+      for (int play = 0; play < PlaysEach; ++play) {
+        for (int option = 0; option < Options; ++option) {
+          const std::string key = "option" + std::to_string(option);
+          const std::string value = std::to_string(play * 10 + option);
+          if (!WritePrivateProfileStringA(section, key.c_str(), value.c_str(), file.c_str()))
+            return int{StoreRefused};
+        }
+        for (int option = 0; option < Options; ++option) {
+          const std::string key = "option" + std::to_string(option);
+          char text[32];
+          const DWORD length =
+              GetPrivateProfileStringA(section, key.c_str(), "", text, sizeof text, file.c_str());
+          if (std::string(text, length) != std::to_string(play * 10 + option))
+            return int{OptionLost};
+        }
+      }
+      return int{EveryOptionStored};
+    };
+  };
+  const pid_t first = testing_support::StartAsUser(Player, launcher("first"));
+  const pid_t second = testing_support::StartAsUser(Player, launcher("second"));
+  EXPECT_EQ(testing_support::WaitForUser(first), std::optional<int>(EveryOptionStored));
+  EXPECT_EQ(testing_support::WaitForUser(second), std::optional<int>(EveryOptionStored));
+  // Each launcher's last Play is what the file holds, beside the other's and the keys before.
+  const std::string text = ReadFile(file);
+  const std::string last = "option7=" + std::to_string((PlaysEach - 1) * 10 + Options - 1) + "\n";
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  EXPECT_TRUE(text.starts_with(Keys)) << text;
+  for (const char* section : {"[first]\n", "[second]\n"}) {
+    const std::size_t at = text.find(section);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find(last, at), std::string::npos) << text;
   }
 }
 

@@ -159,8 +159,10 @@ std::string TemporaryName(std::string_view base) {
          std::string(TemporarySuffix);
 }
 
+}  // namespace
+
 // FNV-1a, 64 bits, in hexadecimal: a mark of a text, not a secret.
-std::string TextMark(std::string_view text) {
+std::string RecoveryMark(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
   char mark[17];
@@ -168,9 +170,11 @@ std::string TextMark(std::string_view text) {
   return mark;
 }
 
+namespace {
+
 std::string RecoveryName(std::string_view temporaryName, std::string_view replaced) {
   return std::string(temporaryName.substr(0, temporaryName.size() - TemporarySuffix.size())) + "-" +
-         TextMark(replaced) + std::string(RecoverySuffix);
+         RecoveryMark(replaced) + std::string(RecoverySuffix);
 }
 
 // What a name of either form tells: the process that made it (0 when the name is of neither
@@ -246,7 +250,7 @@ void RemoveStaleTemporaries(int folder, std::string_view base, std::string_view 
         !S_ISREG(status.st_mode))
       continue;
     if (parsed.Recovery &&
-        (parsed.ReplacedMark.empty() || parsed.ReplacedMark != TextMark(current)) &&
+        (parsed.ReplacedMark.empty() || parsed.ReplacedMark != RecoveryMark(current)) &&
         !Holds(::dirfd(directory), entry->d_name, current))
       continue;
     ::unlinkat(::dirfd(directory), entry->d_name, 0);

@@ -62,3 +62,7 @@ int PrepareReplace(const char* path, TReplaceTarget& target, std::string& bytes)
 // replaced, wrote or created it meanwhile, nothing is written and the result is
 // ErrorFileChangedMeanwhile, so that the caller can read and edit it afresh.
 int ReplaceWholeFile(const TReplaceTarget& target, std::string_view old, std::string_view bytes);
+
+// The mark that a recovery copy's name gives of the text it was to replace
+// ("<file>.<process id>-<count>-<mark>.recover"): 16 hexadecimal digits.
+std::string RecoveryMark(std::string_view text);

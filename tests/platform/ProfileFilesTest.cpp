@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/WholeFile.h"
 #include "platform/win32api.h"
 #include "tests/platform/SoundCardKey.h"
 #include "tests/support/OtherUser.h"
@@ -181,7 +182,7 @@ TEST_F(ProfileFiles, AStoreRemovesOnlyTheTemporaryFilesOfKilledStores) {
   const std::string dead = std::to_string(ended);
   const std::string running = "1";  // the first process of the system runs as long as it does
 
-  const std::vector<std::string> kept{
+  std::vector<std::string> kept{
       "corvanta.ini",
       "corvanta.ini." + dead + "-x.tmp",     // not of the naming
       "corvanta.ini." + running + "-0.tmp",  // a store that may be running now
@@ -198,6 +199,14 @@ TEST_F(ProfileFiles, AStoreRemovesOnlyTheTemporaryFilesOfKilledStores) {
   WriteFile(directory / ("corvanta.ini." + dead + "-17.tmp"), "");
   // A store killed after its overwrite had ended: the file holds the copy's text.
   WriteFile(directory / ("corvanta.ini." + dead + "-3.recover"), Before);
+  // A store killed before its overwrite began: the file still holds, whole, the text the copy
+  // was to replace.
+  WriteFile(directory / ("corvanta.ini." + dead + "-4-" + RecoveryMark(Before) + ".recover"),
+            "[sound]\nsoundcard=9\n");
+  // One killed midway: the file holds neither text, and the copy stays.
+  kept.push_back("corvanta.ini." + dead + "-5-" + RecoveryMark("[sound]\nsoundcard=2\n") +
+                 ".recover");
+  WriteFile(directory / kept.back(), "[sound]\nsoundcard=9\n");
 
   ASSERT_EQ(Store(file), 0);
 

@@ -1,9 +1,10 @@
 // The store's lock as other users and other file systems meet it: anyone's lock delays a Play
 // by a short wait and never stops it; one file reached through two folders is written in turn;
 // the wait leaves the process's signals and timers alone; a lock that fails for any reason but
-// "held by another" leaves the store unlocked, not refused. Other users are children that took
-// their ids; each Play runs in a process or thread of its own, so that each starts with the
-// whole patience of a fresh thread.
+// "held by another" leaves the store unlocked, not refused; a hung lock holds up a Play once;
+// two launchers behind another's lock take turns. Other users are children that took their
+// ids; the lock's memory of held-on files is per process and the counts per thread, so each
+// Play runs in a process or thread of its own.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -223,9 +224,7 @@ TEST(StoreLock, AnotherProgramsLockNeverStopsAPlay) {
 }
 
 // A lock that is let go in time still orders the stores: a store waits for the holder rather
-// than going on beside it. A write lock is only a store's (or of someone who may write the file
-// anyway), which may take a while to flush to a busy disk: it is waited for well beyond the
-// short wait a read lock gets (grace and allowance, about half a second).
+// than going on beside it, a store's flush to a busy disk included (0.7 s, within the wait).
 TEST(StoreLock, AStoreWaitsForALockThatIsLetGoInTime) {
   struct THoldCase {
     const char* name;

@@ -142,7 +142,7 @@ TEST(ConcurrentStores, ALockThatIsNeverReleasedDelaysTheStoreAndTheReadButStopsN
   whole.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
 
-  // The store runs on a thread of its own (a fresh thread's whole allowance for the wait).
+  // The store runs on a thread of its own, as a Play does.
   auto store = std::async(std::launch::async, [&] {
     const bool stored = Store(file, "sound", "soundcard", "3");
     const DWORD error = GetLastError();

@@ -425,8 +425,8 @@ TEST_F(TimerDuringAWait, APeriodicTimerKeepsTicking) {
   EXPECT_EQ(ReadFile(file), sound_card_key::After);
 }
 
-// The alarm is due long before the wait can end (a store waits at least its grace and its
-// allowance for a lock held all along): it must have gone off by the time the store returns.
+// The alarm is due long before the wait can end (a store waits the whole wait for a lock held
+// all along): it must have gone off by the time the store returns.
 TEST_F(TimerDuringAWait, AProgramsOwnAlarmGoesOffInTime) {
   const itimerval once{{0, 0}, {0, 50'000}};
   ASSERT_EQ(::setitimer(ITIMER_REAL, &once, nullptr), 0);

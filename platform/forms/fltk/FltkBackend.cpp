@@ -20,7 +20,7 @@
 #include "platform/forms/fltk/FltkScale.h"
 #include "platform/forms/fltk/FltkTooltip.h"
 #include "platform/forms/fltk/GlibLoop.h"
-#include "platform/linux/StandardDescriptors.h"
+#include "platform/linux/process/StandardDescriptors.h"
 
 namespace forms::backend {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/forms/fltk/FltkLiveness.h"
 #include "platform/forms/fltk/FltkTooltip.h"
-#include "platform/linux/WaitCompanion.h"
+#include "platform/linux/process/WaitCompanion.h"
 
 namespace forms::fltk {
 namespace {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "launch/PlayAction.h"
-#include "platform/linux/CommandLineArgs.h"
+#include "platform/linux/process/CommandLineArgs.h"
 #include "settings/SettingsFile.h"
 
 extern char** environ;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "launch/PlayAction.h"
-#include "platform/linux/ChildProcesses.h"
+#include "platform/linux/process/ChildProcesses.h"
 #include "platform/sysutils.h"
 #include "settings/SettingsFile.h"
 #include "tests/support/ExceptionMessage.h"
@@ -165,17 +165,18 @@ TEST_F(PlayGameTest, AnEmulatorThatCannotStartIsReportedAfterTheStoresAndTheRelo
     const char* what;
     void (*prepare)(const fs::path& emulator);
     std::string reason;
+    bool namesTheFile;  // the reason follows the path of the file passed over
   };
   const Case cases[] = {
       {"missing", [](const fs::path& emulator) { fs::remove(emulator); },
-       "No such file or directory"},
+       "No such file or directory", false},
       {"not executable",
        [](const fs::path& emulator) {
          fs::remove(emulator);
          WriteFile(emulator, "#!/bin/sh\n");
          fs::permissions(emulator, fs::perms::owner_read | fs::perms::owner_write);
        },
-       "Permission denied"},
+       " was not started: you may not run it (no execute permission)", true},
   };
   for (const Case& c : cases) {
     fs::remove(SettingsFile());
@@ -183,7 +184,9 @@ TEST_F(PlayGameTest, AnEmulatorThatCannotStartIsReportedAfterTheStoresAndTheRelo
     const auto result = Play();
     ASSERT_TRUE(result.has_value()) << c.what;
     ASSERT_TRUE(result->StartFailure.has_value()) << c.what;
-    EXPECT_EQ(result->StartFailure->Reason, c.reason) << c.what;
+    EXPECT_EQ(result->StartFailure->Reason,
+              (c.namesTheFile ? fs::current_path() / "corvanta" : fs::path()).string() + c.reason)
+        << c.what;
     EXPECT_EQ(result->Settings, StoredValues(22050, 320)) << c.what;
     EXPECT_EQ(ReadFile(SettingsFile()),
               "[sound]\nsoundcard=3\nold2151=1\n[screen]\nvsync=1\neagle=1\nscanlines=0\n"

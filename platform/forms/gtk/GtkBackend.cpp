@@ -17,7 +17,7 @@
 #include "platform/forms/gtk/GtkHints.h"
 #include "platform/forms/gtk/GtkPeer.h"
 #include "platform/forms/gtk/GtkStyle.h"
-#include "platform/linux/StandardDescriptors.h"
+#include "platform/linux/process/StandardDescriptors.h"
 
 namespace forms::backend {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/forms/gtk/GtkHints.h"
-#include "platform/linux/WaitCompanion.h"
+#include "platform/linux/process/WaitCompanion.h"
 
 namespace forms::gtk {
 namespace {

@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace forms::gtk {
 namespace {
@@ -33,6 +34,44 @@ bool BusOnRootWindow() {
   }
   XCloseDisplay(display);
   return found;
+}
+
+// The accessibility bus's address: where a program is told it (AT_SPI_BUS_ADDRESS), on the X root
+// window, or from the session's accessibility service (without starting it).
+std::string BusAddress() {
+  if (Set("AT_SPI_BUS_ADDRESS")) return std::getenv("AT_SPI_BUS_ADDRESS");
+  if (Set("DISPLAY")) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+      std::string address;
+      const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
+      if (property != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False,
+                               XA_STRING, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr)
+          address.assign(reinterpret_cast<const char*>(data), count);
+        if (data != nullptr) XFree(data);
+      }
+      XCloseDisplay(display);
+      if (!address.empty()) return address;
+    }
+  }
+  GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (session == nullptr) return {};
+  std::string address;
+  if (GVariant* reply = g_dbus_connection_call_sync(
+          session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+          G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 250, nullptr, nullptr)) {
+    const gchar* text = nullptr;
+    g_variant_get(reply, "(&s)", &text);
+    if (text != nullptr) address = text;
+    g_variant_unref(reply);
+  }
+  g_object_unref(session);
+  return address;
 }
 
 // One of the session's accessibility service's switches, asked without starting the service,
@@ -72,6 +111,32 @@ bool KeepBridgeOutUnlessWanted() {
 
 void KeepBridgeOutDone(bool wasSet) {
   if (wasSet) unsetenv("NO_AT_BRIDGE");
+}
+
+void LetTheBridgeSettle() {
+  if (Set("NO_AT_BRIDGE")) return;
+  const std::string address = BusAddress();
+  if (address.empty()) return;
+  GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+      address.c_str(),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+  if (bus == nullptr) return;
+  // Registering, then asking for the listened events: two exchanges, and one round to spare.
+  constexpr int Rounds = 3;
+  for (int round = 0; round < Rounds; ++round) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer",
+        "Ping", nullptr, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, 250, nullptr, nullptr);
+    if (reply == nullptr) break;
+    g_variant_unref(reply);
+  }
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  g_object_unref(bus);
 }
 
 }  // namespace forms::gtk

@@ -14,4 +14,12 @@ namespace forms::gtk {
 bool KeepBridgeOutUnlessWanted();
 void KeepBridgeOutDone(bool wasSet);
 
+// Where the bridge joined a bus: lets it finish its start before the window is shown. The bridge
+// registers the application with the bus's registry and asks it which events anyone listens
+// for, in exchanges the main loop carries on; until they are over it sends no event, so a window
+// shown meanwhile opens unheard (a screen reader misses its activation). Each round lets the
+// loop handle what has come, then makes a round trip to the registry, behind which the
+// registry's answers to the bridge are queued; a quarter of a second at most a round trip.
+void LetTheBridgeSettle();
+
 }  // namespace forms::gtk

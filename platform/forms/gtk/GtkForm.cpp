@@ -9,6 +9,7 @@
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/gtk/AccessibilityBus.h"
 #include "platform/forms/gtk/GtkHints.h"
 #include "platform/forms/gtk/GtkPeer.h"
 #include "platform/forms/gtk/GtkStyle.h"
@@ -83,6 +84,7 @@ class TFormWindowPeer final : public TFormPeer {
 
   void Show() override {
     NameApplication();
+    LetTheBridgeSettle();
     GtkWidget* window = GTK_WIDGET(Window());
     gtk_widget_realize(window);
     GdkWindow* native = gtk_widget_get_window(window);

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_display
 start_program launcher "$LAUNCHER"
-read -r id wx wy _ < <(wait_window 'Corvanta Menu Ver 0\.57 .*')
+read -r id wx wy ww wh _ < <(wait_window 'Corvanta Menu Ver 0\.57 .*')
 
 # point_at X Y: rests the pointer at client coordinates X, Y of the window.
 point_at() { move_pointer $((wx + $1)) $((wy + $2)); }
@@ -81,6 +81,15 @@ wait_window '使用するサウンドカードの種類。' 30 >/dev/null
 xdotool click 1  # nothing there to press
 wait_no_window '使用するサウンドカードの種類。' 1
 echo "ok: a button press hides the hint"
+
+# Another program's window laid over the window and taken away while the pointer rests on a
+# control: the first move from there onto the window's own face shows that place's hint.
+point_at 340 136
+wait_window "$vsync" 30 >/dev/null
+"$XPROBE" cover "$wx" "$wy" "$ww" "$wh" 300
+point_at 269 165  # the Resolution frame, right of its caption
+wait_window '解像度の設定。' 30 >/dev/null
+echo "ok: a hint shows after a window laid over this one has gone"
 "$XPROBE" close "$id"
 wait_exit "$PROGRAM_PID"
 

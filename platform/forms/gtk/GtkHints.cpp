@@ -100,6 +100,17 @@ void ShowHintsOf(TForm& form, GtkWidget* window) {
   hintWindow = window;
   gtk_widget_set_has_tooltip(window, TRUE);
   g_signal_connect(window, "query-tooltip", G_CALLBACK(QueryTooltip), &form);
+  // GDK counts the pointers inside each of its windows and passes on an entry only into a window
+  // it counts empty. While the pointer is on a control with an input window of its own (a
+  // button), ours counts it out; a window laid over ours and taken away again takes the pointer
+  // out of both and brings it back into both, and ours then counts it in. The first move off the
+  // control onto the window's own face would bring no entry, and no motion either (GDK sends
+  // only the crossing then), so no hint. A window that tells pointers apart gets every crossing.
+  g_signal_connect_after(window, "realize", G_CALLBACK(+[](GtkWidget* realized, gpointer) {
+                           gdk_window_set_support_multidevice(gtk_widget_get_window(realized),
+                                                              TRUE);
+                         }),
+                         nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) {
                      hintForm = nullptr;
                      hintWindow = nullptr;

@@ -10,6 +10,9 @@
 namespace forms::gtk {
 namespace {
 
+// Whether GTK's bridge was let join a bus (KeepBridgeOutUnlessWanted).
+bool bridgeJoins = false;
+
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
@@ -103,8 +106,9 @@ bool ServiceSaysOn() {
 }  // namespace
 
 bool KeepBridgeOutUnlessWanted() {
-  if (Set("NO_AT_BRIDGE") || Set("AT_SPI_BUS_ADDRESS")) return false;
-  if (BusOnRootWindow() || ServiceSaysOn()) return false;
+  if (Set("NO_AT_BRIDGE")) return false;
+  bridgeJoins = Set("AT_SPI_BUS_ADDRESS") || BusOnRootWindow() || ServiceSaysOn();
+  if (bridgeJoins) return false;
   setenv("NO_AT_BRIDGE", "1", 1);
   return true;
 }
@@ -114,7 +118,8 @@ void KeepBridgeOutDone(bool wasSet) {
 }
 
 void LetTheBridgeSettle() {
-  if (Set("NO_AT_BRIDGE")) return;
+  // Only where the bridge joined a bus: asking for the address elsewhere would start one.
+  if (!bridgeJoins) return;
   const std::string address = BusAddress();
   if (address.empty()) return;
   GDBusConnection* bus = g_dbus_connection_new_for_address_sync(

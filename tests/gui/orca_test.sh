@@ -5,6 +5,29 @@
 # Where Am I (keypad Enter, one of its own keys) in it, with a radio button's place in its group,
 # reads the error box's text and OK, and says the game list's hint once, not at every row; and
 # it says of the launcher, at every step, exactly what it says of the GTK 3 dialog.
+#
+# The test's Orca never meets the user's own: it runs in a process namespace of its own, where
+# Orca's look for other Orcas of the same user (pgrep) finds none and can stop none, on a session
+# bus, a display, a home and an accessibility bus of its own. A stand-in for the user's Orca (a
+# process named orca) runs beside it all along and must still run when the test is over.
+if [[ -z "${ORCA_TEST_NAMESPACE:-}" ]]; then
+  decoys=$(mktemp -d)
+  trap 'kill "${decoy:-}" 2>/dev/null; rm -rf "$decoys"' EXIT
+  cp "$(command -v sleep)" "$decoys/orca"
+  "$decoys/orca" 600 &
+  decoy=$!
+  own_ids=()
+  [[ $(id -u) -eq 0 ]] || own_ids=(--user --map-current-user)
+  status=0
+  ORCA_TEST_NAMESPACE=1 unshare "${own_ids[@]}" --pid --fork --mount-proc bash "$0" "$@" ||
+    status=$?
+  if ! kill -0 "$decoy" 2>/dev/null; then
+    echo "FAIL: the user's own Orca (a stand-in) was stopped" >&2
+    exit 1
+  fi
+  echo "ok: the user's own Orca (a stand-in) ran beside the test's all along"
+  exit "$status"
+fi
 if [[ -z "${ORCA_TEST_SESSION:-}" ]]; then
   exec dbus-run-session -- env ORCA_TEST_SESSION=1 bash "$0" "$@" 2> >(
     grep -v 'Failed to set fd limit' >&2)

@@ -132,6 +132,9 @@ void DismissHint() {
 
 void HoldBackHints(bool holdBack) {
   heldBack = holdBack;
+  // Without tooltips on the window GTK starts no hint timer either: a pointer that enters the
+  // window during a game (a window laid over it goes) costs the launcher nothing.
+  if (hintWindow != nullptr) gtk_widget_set_has_tooltip(hintWindow, !holdBack);
   if (holdBack) {
     gtk_tooltip_trigger_tooltip_query(gdk_display_get_default());
     return;

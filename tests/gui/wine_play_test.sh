@@ -67,28 +67,12 @@ run play
 expect_eq "$(jq -r '.argv[0]' <<<"$(tail -n 1 "$log")")" corvanta "the Linux emulator ran"
 close_launcher
 
-echo "== without Wine the error box names it, and the window goes on"
-unpack nowine
-start_launcher nowine PATH=/nonexistent
 # close_box: Return closes the error box; the window takes input again.
 close_box() {
   xdotool key Return
   wait_no_window 'corvanta menu'
   wait_idle "$PROGRAM_PID"
 }
-expected="corvanta を起動できません: $(realpath "$GUI_TMP/nowine")/corvanta.exe is a Windows program and needs Wine, which is not on PATH: install Wine (the package wine)."
-play
-text=$(copy_box)
-grep -qxF "$expected" <<<"$text" || fail "box text: $text"
-echo "ok: the box names Wine"
-close_box
-pick_game 3
-play
-text=$(copy_box)
-grep -qxF "$expected" <<<"$text" || fail "box text: $text"
-echo "ok: the window is usable after the box"
-close_box
-close_launcher
 
 # expect_box_twice TEXT WHAT: Play gives the box with TEXT, Return closes it, the window takes
 # a game again and the next Play gives the same box.
@@ -105,6 +89,13 @@ expect_box_twice() {
   echo "ok: the window is usable after the box ($2)"
   close_box
 }
+
+echo "== without Wine the error box names it, and the window goes on"
+unpack nowine
+start_launcher nowine PATH=/nonexistent
+expect_box_twice "corvanta を起動できません: $(realpath "$GUI_TMP/nowine")/corvanta.exe is a Windows program and needs Wine, which is not on PATH: install Wine (the package wine)." \
+  "Wine missing"
+close_launcher
 
 echo "== a damaged corvanta.exe is named before Wine starts"
 unpack damaged

@@ -14,11 +14,17 @@ start_launcher game CORVANTA_STANDIN_SLEEP_MS=6000
 read -r _ _ _ ww wh _ < <(find_window 'Corvanta Menu Ver 0\.57 .*')
 # picture FILE: the window's part of the screen.
 picture() { import -silent -window root -crop "${ww}x${wh}+${wx}+${wy}" +repage "$1"; }
-# in_game: the launcher is in its wait for the emulator (poll, or wait4 where it waits alone).
+# in_game: the launcher is in its wait for the emulator (poll, or wait4 where it waits alone),
+# once it has settled there: the emulator may log its start while the launcher is still on its
+# way into the wait (a slow, sanitized build), but it must get there and stay.
 in_game() {
-  local nr
-  read -r nr _ <"/proc/$PROGRAM_PID/syscall"
-  [[ "$nr" == 7 || "$nr" == 61 ]] || fail "not waiting for a game (system call $nr)"
+  local nr i
+  for ((i = 0; i < 50; i++)); do
+    read -r nr _ <"/proc/$PROGRAM_PID/syscall"
+    [[ "$nr" == 7 || "$nr" == 61 ]] && return 0
+    sleep 0.1
+  done
+  fail "not waiting for a game (system call $nr)"
 }
 # cpu_ticks: the launcher's processor time so far, user and system, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$PROGRAM_PID/stat"; }

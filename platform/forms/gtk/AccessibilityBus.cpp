@@ -18,12 +18,13 @@ bool Set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// The address at-spi-bus-launcher leaves on the X root window while the bus runs.
-bool BusOnRootWindow() {
-  if (!Set("DISPLAY")) return false;
+// The address at-spi-bus-launcher leaves on the X root window while the bus runs; empty where
+// there is none.
+std::string BusAddressOnRootWindow() {
+  if (!Set("DISPLAY")) return {};
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  bool found = false;
+  if (display == nullptr) return {};
+  std::string address;
   const Atom property = XInternAtom(display, "AT_SPI_BUS", True);  // None: never set
   if (property != None) {
     Atom type = None;
@@ -31,37 +32,20 @@ bool BusOnRootWindow() {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
-                           &type, &format, &count, &after, &data) == Success)
-      found = data != nullptr && count > 0;
+                           &type, &format, &count, &after, &data) == Success &&
+        data != nullptr)
+      address.assign(reinterpret_cast<const char*>(data), count);
     if (data != nullptr) XFree(data);
   }
   XCloseDisplay(display);
-  return found;
+  return address;
 }
 
 // The accessibility bus's address: where a program is told it (AT_SPI_BUS_ADDRESS), on the X root
 // window, or from the session's accessibility service (without starting it).
 std::string BusAddress() {
   if (Set("AT_SPI_BUS_ADDRESS")) return std::getenv("AT_SPI_BUS_ADDRESS");
-  if (Set("DISPLAY")) {
-    if (Display* display = XOpenDisplay(nullptr)) {
-      std::string address;
-      const Atom property = XInternAtom(display, "AT_SPI_BUS", True);
-      if (property != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False,
-                               XA_STRING, &type, &format, &count, &after, &data) == Success &&
-            data != nullptr)
-          address.assign(reinterpret_cast<const char*>(data), count);
-        if (data != nullptr) XFree(data);
-      }
-      XCloseDisplay(display);
-      if (!address.empty()) return address;
-    }
-  }
+  if (std::string address = BusAddressOnRootWindow(); !address.empty()) return address;
   GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (session == nullptr) return {};
   std::string address;
@@ -107,7 +91,7 @@ bool ServiceSaysOn() {
 
 bool KeepBridgeOutUnlessWanted() {
   if (Set("NO_AT_BRIDGE")) return false;
-  bridgeJoins = Set("AT_SPI_BUS_ADDRESS") || BusOnRootWindow() || ServiceSaysOn();
+  bridgeJoins = Set("AT_SPI_BUS_ADDRESS") || !BusAddressOnRootWindow().empty() || ServiceSaysOn();
   if (bridgeJoins) return false;
   setenv("NO_AT_BRIDGE", "1", 1);
   return true;
